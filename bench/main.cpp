@@ -3,6 +3,7 @@
 #include "fillrate.hpp"
 #include "passtiming.hpp"
 #include "scenes.hpp"
+#include "timemachine.hpp"
 
 #include "world/explosives.hpp"
 #include "world/rockpass.hpp"
@@ -133,6 +134,7 @@ void registerScenarios() {
     benchmark::RegisterBenchmark("fill_rate", fillRate)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    registerTimeMachine();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // picture kinds other programs save, and damaged or hostile files refused with a reason.
 #include "png/png.hpp"
 
+#include "pngbytes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -18,7 +20,13 @@
 namespace wh::png {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testing::bigEndian;
+using testing::Bytes;
+using testing::chunk;
+using testing::deflated;
+using testing::file;
+using testing::header;
+using testing::storeBigEndian;
 
 constexpr Colour rgb(int r, int g, int b) {
     return r + 256 * g + 65536 * b;
@@ -26,56 +34,6 @@ constexpr Colour rgb(int r, int g, int b) {
 
 Bytes bytesOf(std::string_view s) {
     return Bytes(s.begin(), s.end());
-}
-
-void storeBigEndian(uint8_t* at, uint32_t v) {
-    at[0] = static_cast<uint8_t>(v >> 24);
-    at[1] = static_cast<uint8_t>(v >> 16);
-    at[2] = static_cast<uint8_t>(v >> 8);
-    at[3] = static_cast<uint8_t>(v);
-}
-
-uint32_t bigEndian(const Bytes& b, size_t at) {
-    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
-           b[at + 3];
-}
-
-// Hand-made files for what our encoders never write: other programs' picture kinds and damage.
-Bytes chunk(std::string_view type, const Bytes& data) {
-    Bytes out(12 + data.size());
-    storeBigEndian(out.data(), static_cast<uint32_t>(data.size()));
-    std::copy(type.begin(), type.end(), out.begin() + 4);
-    std::copy(data.begin(), data.end(), out.begin() + 8);
-    const uLong crc =
-        crc32(crc32(0, nullptr, 0), out.data() + 4, static_cast<uInt>(4 + data.size()));
-    storeBigEndian(out.data() + 8 + data.size(), static_cast<uint32_t>(crc));
-    return out;
-}
-
-Bytes header(uint32_t width, uint32_t height, int depth, int colourType, int interlace = 0) {
-    Bytes data(13, 0);
-    storeBigEndian(data.data(), width);
-    storeBigEndian(data.data() + 4, height);
-    data[8] = static_cast<uint8_t>(depth);
-    data[9] = static_cast<uint8_t>(colourType);
-    data[12] = static_cast<uint8_t>(interlace);
-    return chunk("IHDR", data);
-}
-
-Bytes deflated(const Bytes& raw) {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes out(size);
-    EXPECT_EQ(compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
-    out.resize(size);
-    return out;
-}
-
-Bytes file(const std::vector<Bytes>& chunks) {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    for (const Bytes& c : chunks) {
-        out.insert(out.end(), c.begin(), c.end());
-    }
-    return out;
 }
 
 // Where the chunk of this type starts (its length field), or the file's size when it has none.
@@ -225,45 +183,54 @@ TEST(Png, EncodersRefuseWhatCannotBeAPicture) {
 
 // What paint programs and other tools save: grey, low depths, 16 bits, alpha, transparency,
 // interlacing. Alpha and transparency are dropped, 16 bits keep their high byte.
-TEST(Png, OtherProgramsPictureKindsComeOutAsColourValues) {
+TEST(Png, OtherProgramsPictureKindsComeOutAsColourValuesAndOpacity) {
     const Bytes plte = {10, 20, 30, 40, 50, 60, 70, 80, 90};
     const struct {
         const char* what;
         Bytes png;
         std::vector<Colour> want;
+        Bytes alpha; // empty: the file says nothing of transparency
     } kCases[] = {
         {"8-bit grey",
          file({header(2, 1, 8, 0), chunk("IDAT", deflated({0, 0, 200})), chunk("IEND", {})}),
-         {rgb(0, 0, 0), rgb(200, 200, 200)}},
+         {rgb(0, 0, 0), rgb(200, 200, 200)},
+         {}},
         {"1-bit grey",
          file({header(3, 1, 1, 0), chunk("IDAT", deflated({0, 0b10100000})), chunk("IEND", {})}),
-         {rgb(255, 255, 255), rgb(0, 0, 0), rgb(255, 255, 255)}},
+         {rgb(255, 255, 255), rgb(0, 0, 0), rgb(255, 255, 255)},
+         {}},
         {"grey with alpha",
          file({header(1, 1, 8, 4), chunk("IDAT", deflated({0, 77, 0})), chunk("IEND", {})}),
-         {rgb(77, 77, 77)}},
+         {rgb(77, 77, 77)},
+         {0}},
         {"8-bit RGBA",
          file({header(2, 1, 8, 6), chunk("IDAT", deflated({0, 1, 2, 3, 0, 4, 5, 6, 255})),
                chunk("IEND", {})}),
-         {rgb(1, 2, 3), rgb(4, 5, 6)}},
+         {rgb(1, 2, 3), rgb(4, 5, 6)},
+         {0, 255}},
         {"16-bit RGB",
          file({header(1, 1, 16, 2),
                chunk("IDAT", deflated({0, 0x12, 0xFF, 0x34, 0x00, 0xAB, 0x01})),
                chunk("IEND", {})}),
-         {rgb(0x12, 0x34, 0xAB)}},
+         {rgb(0x12, 0x34, 0xAB)},
+         {}},
         {"2-bit palette with transparency",
          file({header(4, 1, 2, 3), chunk("PLTE", plte), chunk("tRNS", {0, 128}),
                chunk("IDAT", deflated({0, 0b00011000})), chunk("IEND", {})}),
-         {rgb(10, 20, 30), rgb(40, 50, 60), rgb(70, 80, 90), rgb(10, 20, 30)}},
+         {rgb(10, 20, 30), rgb(40, 50, 60), rgb(70, 80, 90), rgb(10, 20, 30)},
+         {0, 128, 255, 0}},
         // Adam7 on 2 x 2: the top-left pixel, then the top-right, then the bottom row.
         {"interlaced grey",
          file({header(2, 2, 8, 0, 1), chunk("IDAT", deflated({0, 11, 0, 22, 0, 33, 44})),
                chunk("IEND", {})}),
-         {rgb(11, 11, 11), rgb(22, 22, 22), rgb(33, 33, 33), rgb(44, 44, 44)}},
+         {rgb(11, 11, 11), rgb(22, 22, 22), rgb(33, 33, 33), rgb(44, 44, 44)},
+         {}},
     };
     for (const auto& c : kCases) {
         const Decoded d = decodeBytes(c.png);
         EXPECT_EQ(d.error, "") << c.what;
         EXPECT_EQ(d.picture.pixels, c.want) << c.what;
+        EXPECT_EQ(d.picture.alpha, c.alpha) << c.what;
     }
 }
 

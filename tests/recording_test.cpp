@@ -311,6 +311,12 @@ TEST(Recording, AReplayHoldsOnlyPlay) {
         {"seed 1\npoint 1 1\n", "r.sim:2: 'point' cannot be in a replay"},
         {"seed 1\nhash\n", "r.sim:2: 'hash' cannot be in a replay"},
         {"seed 1\nfrobnicate\n", "r.sim:2: 'frobnicate' cannot be in a replay"},
+        {"seed 1\nsave s.png\n", "r.sim:2: 'save' cannot be in a replay"},
+        {"seed 1\nload s.png\n", "r.sim:2: 'load' cannot be in a replay"},
+        {"seed 1\nlevel l.png\n", "r.sim:2: 'level' cannot be in a replay"},
+        {"seed 1\nchar 'c'\nundo\n", "r.sim:3: 'undo' cannot be in a replay"},
+        {"seed 1\nredo\n", "r.sim:2: 'redo' cannot be in a replay"},
+        {"seed 1\npass 9\nrewind 5\n", "r.sim:3: 'rewind' cannot be in a replay"},
         {"seed 1\n\n# fine\nkeydown 99999\n", "r.sim:4: keydown: VK must be -32768 to 32767"},
         {"seed 1\ncheckpoint 1 xyz\n", "r.sim:2: checkpoint: HASH must be 16 hexadecimal"},
         {"wreckhaul-replay 2\nseed 1\n", "r.sim:1: made by a newer Wreckhaul: replay format "

@@ -16,6 +16,8 @@
 #   lines = N                      standard output has N lines
 #   LINE text = VALUE              output line LINE (from 1) is VALUE
 #   LINE matches = REGEX           output line LINE matches the regular expression
+#   LINE same = OTHER              output lines LINE and OTHER are the same (a hash seen twice)
+#   LINE differs = OTHER           they are not
 #   LINE json KEY... = VALUE       string(JSON GET) of that line at KEY... is VALUE (a boolean
 #                                  reads ON or OFF)
 #   LINE length KEY... = N         string(JSON LENGTH)
@@ -106,6 +108,17 @@ function(apply_checks checks_file output)
             math(EXPR h "0x${h}")
             if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT "${w} x ${h}" STREQUAL want)
                 message(FATAL_ERROR "${checks_file}:${k}: ${file} is not a ${want} PNG (${signature}, ${w} x ${h})")
+            endif()
+        elseif(check MATCHES "^([0-9]+) (same|differs) = ([0-9]+)$")
+            output_line("${output}" ${CMAKE_MATCH_1} first)
+            output_line("${output}" ${CMAKE_MATCH_3} second)
+            set(same FALSE)
+            if(first STREQUAL second)
+                set(same TRUE)
+            endif()
+            if(first STREQUAL "" OR (same AND CMAKE_MATCH_2 STREQUAL "differs") OR
+               (NOT same AND CMAKE_MATCH_2 STREQUAL "same"))
+                message(FATAL_ERROR "${checks_file}:${k}: lines ${CMAKE_MATCH_1} and ${CMAKE_MATCH_3}: '${first}', '${second}'")
             endif()
         elseif(check MATCHES "^([0-9]+) matches = (.*)$")
             set(regex "${CMAKE_MATCH_2}")

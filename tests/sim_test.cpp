@@ -219,7 +219,8 @@ TEST(StateHash, SeesEveryFieldOfEveryPart) {
     EXPECT_EQ(p.count(), fieldCount<Rng>()) << "hash and probe every Rng field";
     p.reset();
     probeGameScalars(p, *g);
-    constexpr size_t kNestedParts = 7; // picground rocks vehicle keys panel timer2 rng
+    // picground rocks vehicle keys panel timer2 rng, and ownLevel (hashed whole when present)
+    constexpr size_t kNestedParts = 8;
     constexpr size_t kLeftOut = 1;     // sounds: the front end's news of the world
     EXPECT_EQ(p.count() + kNestedParts + kLeftOut, fieldCount<Game>())
         << "hash and probe every Game field";

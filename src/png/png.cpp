@@ -15,7 +15,9 @@ namespace wh::png {
 namespace {
 
 constexpr size_t kMessageSize = 200;
-constexpr int kChannels = 3;
+constexpr int kChannels = 3;     // written: RGB
+constexpr int kReadChannels = 4; // read: RGBA, opaque where the file has no transparency
+constexpr png_byte kOpaque = 0xFF;
 constexpr int kBitDepth = 8;
 constexpr png_byte kCaseBit = 0x20; // set in a lower-case ASCII letter
 
@@ -189,8 +191,14 @@ bool readInfo(Channel& c) {
     return true;
 }
 
-// Any colour type and depth becomes 8-bit RGB rows.
-void askForRgb8(png_structp png, png_infop info) {
+// Whether the file says anything about transparency: an alpha channel or a tRNS chunk.
+bool hasAlpha(png_structp png, png_infop info) {
+    return (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+           png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+}
+
+// Any colour type and depth becomes 8-bit RGBA rows, opaque where the file has no alpha.
+void askForRgba8(png_structp png, png_infop info) {
     const png_byte type = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16) {
         png_set_strip_16(png);
@@ -202,7 +210,10 @@ void askForRgb8(png_structp png, png_infop info) {
         png_set_expand_gray_1_2_4_to_8(png);
         png_set_gray_to_rgb(png);
     }
-    png_set_strip_alpha(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+        png_set_tRNS_to_alpha(png);
+    }
+    png_set_filler(png, kOpaque, PNG_FILLER_AFTER); // no effect where there is alpha already
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 }
@@ -211,11 +222,12 @@ bool readPixels(Channel& c, png_bytepp rows) {
     if (setjmp(png_jmpbuf(c.png)) != 0) {
         return false;
     }
-    askForRgb8(c.png, c.info);
-    if (png_get_channels(c.png, c.info) != kChannels ||
+    askForRgba8(c.png, c.info);
+    if (png_get_channels(c.png, c.info) != kReadChannels ||
         png_get_bit_depth(c.png, c.info) != kBitDepth ||
-        png_get_rowbytes(c.png, c.info) != size_t{kChannels} * png_get_image_width(c.png, c.info)) {
-        png_error(c.png, "the picture's rows do not come out as 8-bit RGB");
+        png_get_rowbytes(c.png, c.info) !=
+            size_t{kReadChannels} * png_get_image_width(c.png, c.info)) {
+        png_error(c.png, "the picture's rows do not come out as 8-bit RGBA");
     }
     png_read_image(c.png, rows);
     png_read_end(c.png, c.info);
@@ -330,7 +342,8 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
                        std::to_string(limits.maxHeight) + " (at most " +
                        std::to_string(limits.maxPixels) + " pixels) allowed");
     }
-    const size_t rowBytes = size_t{kChannels} * width;
+    const size_t rowBytes = size_t{kReadChannels} * width;
+    const bool alpha = hasAlpha(r.c.png, r.c.info);
     std::vector<png_byte> rgb;
     std::vector<png_bytep> rows;
     Decoded d;
@@ -338,6 +351,9 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
         rgb.resize(rowBytes * height);
         rows.resize(height);
         d.picture.pixels.resize(static_cast<size_t>(width) * height);
+        if (alpha) {
+            d.picture.alpha.resize(d.picture.pixels.size());
+        }
     } catch (const std::bad_alloc&) {
         return refused("out of memory for a picture of " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels");
@@ -352,8 +368,11 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
     d.picture.width = static_cast<int>(width);
     d.picture.height = static_cast<int>(height);
     for (size_t i = 0; i < d.picture.pixels.size(); ++i) {
-        d.picture.pixels[i] =
-            rgb[i * kChannels] + 256 * rgb[i * kChannels + 1] + 65536 * rgb[i * kChannels + 2];
+        const png_byte* p = rgb.data() + i * kReadChannels;
+        d.picture.pixels[i] = p[0] + 256 * p[1] + 65536 * p[2];
+    }
+    for (size_t i = 0; i < d.picture.alpha.size(); ++i) {
+        d.picture.alpha[i] = rgb[i * kReadChannels + 3];
     }
     png_unknown_chunkp found = nullptr;
     const int count = png_get_unknown_chunks(r.c.png, r.c.info, &found);

@@ -49,6 +49,9 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<Colour> pixels; // row by row from the top-left
+    // One opacity a pixel (0 transparent, 255 opaque) when the file holds any transparency (an
+    // alpha channel or a tRNS chunk); empty when every pixel is opaque.
+    std::vector<uint8_t> alpha;
     std::vector<Chunk> chunks;  // the private ancillary chunks, in file order
 };
 
@@ -59,8 +62,8 @@ struct Decoded {
 };
 
 // Any PNG libpng reads (any colour type and depth, interlaced or not) as 8-bit colour values:
-// palettes and grey are expanded, 16 bits drop their low byte, alpha is dropped, gamma is left
-// alone. The bytes are untrusted: a bad CRC anywhere, a truncated or malformed stream, an
+// palettes and grey are expanded, 16 bits drop their low byte, alpha comes apart from the
+// colours, gamma is left alone. The bytes are untrusted: a bad CRC anywhere, a truncated or malformed stream, an
 // unknown critical chunk or a picture past `limits` gives an error and no picture.
 Decoded decode(std::span<const uint8_t> bytes, const Limits& limits = {});
 

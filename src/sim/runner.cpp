@@ -7,6 +7,8 @@
 #include "png.hpp"
 #include "variables.hpp"
 
+#include "files/savefile.hpp"
+
 #include "app/statehash.hpp"
 #include "app/view.hpp"
 #include "app/window.hpp"
@@ -55,6 +57,7 @@ void writeField(JsonWriter& w, const Field& f) {
 
 Runner::Runner(uint64_t seed, std::ostream& out)
     : own_(std::make_unique<Game>()), session_(*own_), out_(out) {
+    session_.keepHistory();
     session_.start(seed);
 }
 
@@ -78,10 +81,14 @@ bool Runner::runLine(std::string_view text) {
         Command run;
     };
     static constexpr std::array kCommands = {
-        Entry{"set", &Runner::set},     Entry{"rock", &Runner::rock}, Entry{"dot", &Runner::dot},
-        Entry{"line", &Runner::line},   Entry{"cls", &Runner::cls},   Entry{"dump", &Runner::dump},
-        Entry{"point", &Runner::point}, Entry{"png", &Runner::png},   Entry{"hash", &Runner::hash},
-        Entry{"view", &Runner::view},
+        Entry{"set", &Runner::set},     Entry{"rock", &Runner::rock},
+        Entry{"dot", &Runner::dot},     Entry{"line", &Runner::line},
+        Entry{"cls", &Runner::cls},     Entry{"dump", &Runner::dump},
+        Entry{"point", &Runner::point}, Entry{"png", &Runner::png},
+        Entry{"hash", &Runner::hash},   Entry{"view", &Runner::view},
+        Entry{"save", &Runner::save},   Entry{"load", &Runner::load},
+        Entry{"level", &Runner::level}, Entry{"undo", &Runner::undo},
+        Entry{"redo", &Runner::redo},   Entry{"rewind", &Runner::rewind},
     };
     for (const Entry& e : kCommands) {
         if (e.name == command) {
@@ -252,6 +259,68 @@ void Runner::view(Words& w) {
     }
 }
 
+void Runner::save(Words& w) {
+    const std::string file(w.word("FILE"));
+    w.end();
+    std::string error;
+    const std::vector<uint8_t> bytes = files::encodeSave(session_, error);
+    if (error.empty()) {
+        error = files::writeFileAtomic(file, bytes);
+    }
+    if (!error.empty()) {
+        w.fail(error);
+    }
+}
+
+void Runner::load(Words& w) {
+    const std::string file(w.word("FILE"));
+    w.end();
+    std::vector<uint8_t> bytes;
+    std::string error = files::readFile(file, bytes);
+    if (error.empty()) {
+        error = files::loadSave(bytes, session_);
+    }
+    if (!error.empty()) {
+        w.fail(file + ": " + error);
+    }
+}
+
+void Runner::level(Words& w) {
+    const std::string file(w.word("FILE"));
+    w.end();
+    std::vector<uint8_t> bytes;
+    OwnLevelPtr picture;
+    std::string error = files::readFile(file, bytes);
+    if (error.empty()) {
+        error = files::readLevel(bytes, picture);
+    }
+    if (!error.empty()) {
+        w.fail(file + ": " + error);
+    }
+    session_.start(session_.seed(), std::move(picture));
+}
+
+void Runner::undo(Words& w) {
+    w.end();
+    if (!session_.undo()) {
+        w.fail("there is nothing to undo");
+    }
+}
+
+void Runner::redo(Words& w) {
+    w.end();
+    if (!session_.redo()) {
+        w.fail("there is nothing to redo");
+    }
+}
+
+void Runner::rewind(Words& w) {
+    const uint64_t reach = session_.passes() - session_.rewindLimit();
+    const int64_t n = w.integer("N", 0, static_cast<int64_t>(reach));
+    w.end();
+    session_.rewindTo(session_.passes() - static_cast<uint64_t>(n));
+}
+
 const char* usageText() {
     return R"(usage: wreckhaul-sim [--seed N] SCRIPT
        wreckhaul-sim --help
@@ -306,6 +375,15 @@ integers (negative allowed) unless said otherwise.
   png FILE                  write the whole playfield surface (4267 x 601) as a PNG
   view FILE                 write the 800 x 600 window view as a PNG
   hash                      a 64-bit hash of the whole state, 16 hex digits
+  save FILE                 write the world as a save: a PNG of the view with the world in
+                              its private chunk (a new file renamed over FILE)
+  load FILE                 play on from a save; a damaged or foreign file is an error
+  level FILE                a new game (the last seed) on a PNG picture of at most 4267 x 601
+                              pixels: its colours are the terrain, transparent pixels open air
+  undo | redo               the world back to before the last click, drag, character command
+                              or brush stroke, or forward again
+  rewind N                  the world as it was N passes ago, rebuilt exactly from the
+                              remembered past (the last 64 seconds); what came after is dropped
 )";
 }
 

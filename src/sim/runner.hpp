@@ -43,6 +43,12 @@ private:
     void png(Words& w);
     void hash(Words& w);
     void view(Words& w);
+    void save(Words& w);
+    void load(Words& w);
+    void level(Words& w);
+    void undo(Words& w);
+    void redo(Words& w);
+    void rewind(Words& w);
 
     std::unique_ptr<Game> own_; // the game, when the runner started it
     session::Session session_;

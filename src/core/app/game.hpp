@@ -6,6 +6,7 @@
 #include "app/rng.hpp"
 #include "app/soundevents.hpp"
 #include "app/timer.hpp"
+#include "level/levelpicture.hpp"
 #include "tools/panel.hpp"
 #include "vehicle/vehicle.hpp"
 #include "world/rock.hpp"
@@ -22,6 +23,9 @@ struct Game {
     Panel panel;
     Timer timer2; // agitation timer, 100 ms, off at start
     Rng rng;
+    // The level picture Cls brings back when it is the player's own; null for the built-in one.
+    // Kept by a new game started on it.
+    OwnLevelPtr ownLevel;
 
     int32_t passstart = 0; // tick count read when the current pass began
     int16_t aimangle = 0;  // degrees, gun relative to the body

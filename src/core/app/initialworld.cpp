@@ -31,7 +31,7 @@ constexpr double kEnemyCountBase = 10;
 } // namespace
 
 void loadLevel(Game& g) {
-    g.picground.setBackdrop(levelBackdrop());
+    g.picground.setBackdrop(g.ownLevel ? backdropOf(*g.ownLevel) : levelBackdrop());
     g.picground.Cls();
 }
 

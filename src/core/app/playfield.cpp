@@ -296,4 +296,9 @@ void Playfield::Cls() {
     }
 }
 
+void Playfield::restorePixels(const std::vector<Colour>& pixels) {
+    ++revision_;
+    pixels_ = pixels;
+}
+
 } // namespace wh

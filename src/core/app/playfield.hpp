@@ -61,6 +61,10 @@ public:
     // Counts drawing calls, so a viewer can tell that nothing has changed since it last looked.
     uint64_t revision() const { return revision_; }
 
+    // Puts back a surface read with pixels(): exactly kPlayfieldPixelsW x kPlayfieldPixelsH
+    // colour values (a snapshot checks the count before it gets here).
+    void restorePixels(const std::vector<Colour>& pixels);
+
 private:
     void fillSpan(int y, int64_t x0, int64_t x1, Colour colour);
 

@@ -67,7 +67,7 @@ private:
 };
 
 void hashPlayfield(Hasher& h, const Playfield& p) {
-    // Two colour values per word; the level picture behind Cls is a constant of the program.
+    // Two colour values per word; the level picture behind Cls is hashed on its own.
     const std::vector<Colour>& px = p.pixels();
     h.word(px.size());
     size_t i = 0;
@@ -82,6 +82,16 @@ void hashPlayfield(Hasher& h, const Playfield& p) {
     h.integer(p.drawMode);
     h.real(p.Left);
     h.real(p.Top);
+}
+
+// The built-in picture is a constant of the program and adds nothing, so its games hash as they
+// always have; a picture of the player's own is part of the world.
+void hashOwnLevel(Hasher& h, const OwnLevel& level) {
+    h.integer(level.width);
+    h.integer(level.height);
+    for (const Colour c : level.pixels) {
+        h.word(static_cast<uint32_t>(c));
+    }
 }
 
 void hashRocks(Hasher& h, const RockTable& t) {
@@ -147,6 +157,9 @@ void hashPanel(Hasher& h, const Panel& p) {
 uint64_t stateHash(const Game& g) {
     Hasher h;
     hashPlayfield(h, g.picground);
+    if (g.ownLevel) {
+        hashOwnLevel(h, *g.ownLevel);
+    }
     hashRocks(h, g.rocks);
     hashVehicle(h, g.vehicle);
     hashKeys(h, g.keys);

@@ -39,4 +39,8 @@ Backdrop levelBackdrop() {
     return {levelPicture().data(), kLevelPixelsW, kLevelPixelsH};
 }
 
+Backdrop backdropOf(const OwnLevel& level) {
+    return {level.pixels.data(), level.width, level.height};
+}
+
 } // namespace wh

@@ -8,9 +8,19 @@
 namespace wh::session {
 
 void Session::start(uint64_t seed) {
+    start(seed, g_->ownLevel);
+}
+
+void Session::start(uint64_t seed, OwnLevelPtr level) {
     *g_ = Game{};
+    g_->ownLevel = std::move(level);
     Form_Load(*g_, seed);
     passes_ = 0;
+    seed_ = seed;
+    lastInput_.reset();
+    if (history_) {
+        restartTimeline();
+    }
     if (listener_ != nullptr) {
         listener_->started(seed);
     }
@@ -21,7 +31,8 @@ void Session::readClock(uint32_t ms) {
         return;
     }
     g_->now = ms;
-    if (listener_ != nullptr) {
+    remember(Recorded{Recorded::Kind::clock, ms});
+    if (listener_ != nullptr && !rerunning_) {
         listener_->clockRead(ms);
     }
 }
@@ -35,7 +46,8 @@ void Session::work() {
     mainpass(g);
     ++passes_;
     g.now += kPassMillis;
-    if (listener_ != nullptr) {
+    remember(Recorded{Recorded::Kind::work});
+    if (listener_ != nullptr && !rerunning_) {
         listener_->worked();
     }
 }
@@ -45,7 +57,9 @@ void Session::tick() {
         return;
     }
     eventstep(*g_);
-    if (listener_ != nullptr) {
+    remember(Recorded{Recorded::Kind::tick});
+    keyframeIfDue();
+    if (listener_ != nullptr && !rerunning_) {
         listener_->ticked();
     }
 }
@@ -54,8 +68,13 @@ void Session::deliver(const Input& input) {
     if (g_->ended) {
         return;
     }
+    if (history_ && !rerunning_ && beginsStep(input)) {
+        markUndo();
+    }
+    lastInput_ = input;
+    remember(Recorded{Recorded::Kind::input, 0, input});
     // Heard first: a handler that ends the game still leaves its input written.
-    if (listener_ != nullptr) {
+    if (listener_ != nullptr && !rerunning_) {
         listener_->delivered(input);
     }
     session::deliver(*g_, input);

@@ -5,9 +5,14 @@
 #pragma once
 
 #include "app/game.hpp"
+#include "session/history.hpp"
 #include "session/input.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace wh::session {
 
@@ -36,10 +41,14 @@ public:
     const Game& game() const { return *g_; }
     // Works of passes run since the game started.
     uint64_t passes() const { return passes_; }
+    // The seed the game was last started from.
+    uint64_t seed() const { return seed_; }
 
     // A new game from its start-up, as if the program had been started with this seed, the
-    // clock reading 0 until told otherwise.
+    // clock reading 0 until told otherwise. It plays on the level the game had.
     void start(uint64_t seed);
+    // The same on another level picture: null for the built-in one.
+    void start(uint64_t seed, OwnLevelPtr level);
     // The tick counter reads `ms` now: the next work begins there, and the event step that
     // follows a work reads it.
     void readClock(uint32_t ms);
@@ -56,11 +65,49 @@ public:
 
     // At most one listener; null for none.
     void setListener(Listener* listener) { listener_ = listener; }
+    bool heard() const { return listener_ != nullptr; }
+
+    // The world now, passes included, as a snapshot.
+    std::vector<uint8_t> snapshot() const;
+    // The world of a snapshot (a save) from now on; throws SnapshotError and changes nothing when
+    // the bytes are not one.
+    void restore(std::span<const uint8_t> snapshot);
+
+    // From now on the session remembers: undo steps before each thing the player does, and the
+    // recent past for rewinding. The window and the runner do; tests and benchmarks need not.
+    void keepHistory(const HistoryLimits& limits = {});
+    const History* history() const { return history_.get(); }
+    // Puts the world by as an undo step now; the session does so itself before every click,
+    // drag, character command and brush stroke.
+    void markUndo();
+    // Back to the world before the last step, and forward again; false when there is none.
+    bool undo();
+    bool redo();
+    // The earliest pass rewindTo reaches; passes() when there is no past kept.
+    uint64_t rewindLimit() const;
+    // The world as it was when pass `pass` had ended (its work and tick; 0: the start), rebuilt
+    // exactly from the keyframe before it and everything done since; what came after is
+    // dropped. False when `pass` is not between rewindLimit() and passes().
+    bool rewindTo(uint64_t pass);
 
 private:
+    // The world now as the session's own memory keeps it (smaller than a save's snapshot).
+    std::vector<uint8_t> remembered() const;
+    // Whether the input begins a new thing the player does, rather than carrying one on.
+    bool beginsStep(const Input& input) const;
+    void remember(Recorded r);
+    void keyframeIfDue();
+    // A jump in time: the past for rewinding starts again here.
+    void restartTimeline();
+    void restoreStep(const Step& step);
+
     Game* g_;
     uint64_t passes_ = 0;
+    uint64_t seed_ = 0;
     Listener* listener_ = nullptr;
+    std::unique_ptr<History> history_;
+    bool rerunning_ = false;         // running the past again: nothing is remembered or heard
+    std::optional<Input> lastInput_; // for telling a brush stroke's start from its middle
 };
 
 } // namespace wh::session

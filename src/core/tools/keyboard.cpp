@@ -8,6 +8,8 @@
 #include "world/agitation.hpp"
 #include "world/sense.hpp"
 
+#include <string_view>
+
 namespace wh {
 
 namespace {
@@ -194,6 +196,13 @@ void Form_KeyPress(Game& g, int16_t keyascii) {
     default:
         break;
     }
+}
+
+bool isCommandCharacter(int16_t keyascii) {
+    // The cases of Form_KeyPress above; a test tries every other character and sees nothing change.
+    constexpr std::string_view kCommands = "glsfprtemadc-=ibv,.123";
+    return keyascii > 0 && keyascii < 128 &&
+           kCommands.find(static_cast<char>(keyascii)) != std::string_view::npos;
 }
 
 } // namespace wh

@@ -14,4 +14,8 @@ inline constexpr int16_t kBrushMax = 500; // pixels: wider than the view is tall
 
 void Form_KeyPress(Game& g, int16_t keyascii);
 
+// True for the characters Form_KeyPress does something with other than Esc: each is one thing
+// the player did, for undo to take back.
+bool isCommandCharacter(int16_t keyascii);
+
 } // namespace wh

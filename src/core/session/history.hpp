@@ -1,0 +1,72 @@
+// The session's memory of the past: undo and redo steps (the world just before each thing the
+// player did), and for rewinding, keyframes of the world with every clock reading, work, input
+// and tick since, so any recent pass can be rebuilt exactly by running them again.
+#pragma once
+
+#include "session/input.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace wh::session {
+
+struct HistoryLimits {
+    size_t undoSteps = 100;                // steps kept for undo, and as many for redo
+    size_t undoBytes = size_t{32} << 20;   // snapshots of undo and redo together
+    uint64_t keyframeEvery = 32;           // passes between keyframes
+    uint64_t rewindPasses = 64000 / 16;    // how far back rewinding reaches: 64 seconds
+    size_t rewindBytes = size_t{48} << 20; // keyframes and the rewound pass's neighbours
+};
+
+// One thing the session did, kept to be done again.
+struct Recorded {
+    enum class Kind : uint8_t { clock, work, tick, input };
+    Kind kind;
+    uint32_t ms = 0; // clock: what the tick counter read
+    Input input{};   // input: what was handed over
+};
+
+// A world put by for undo or redo.
+struct Step {
+    std::vector<uint8_t> world; // a snapshot
+    uint64_t passes = 0;
+    uint64_t event = 0;    // how much of the timeline had happened when it was taken
+    uint64_t timeline = 0; // the timeline it belongs to
+};
+
+struct Keyframe {
+    uint64_t passes = 0;
+    uint64_t event = 0; // the first event after it
+    std::vector<uint8_t> world;
+};
+
+// The plain records; the session does the taking, restoring and running again.
+struct History {
+    HistoryLimits limits;
+    std::deque<Step> undo;
+    std::deque<Step> redo;
+    // A timeline runs from a jump (start, load, undo, redo) on; rewinding never crosses one.
+    uint64_t timeline = 0;
+    std::deque<Keyframe> keyframes;
+    std::deque<Recorded> events;
+    uint64_t firstEvent = 0; // the index of events.front()
+    // Passes rebuilt while rewinding, by pass: the next frames back come straight from here.
+    std::map<uint64_t, Keyframe> rebuilt;
+
+    uint64_t endEvent() const { return firstEvent + events.size(); }
+    size_t undoBytes() const;
+    size_t rewindBytes() const;
+    // The whole past forgotten: a new timeline starts at a keyframe of the world now.
+    void restartTimeline(std::vector<uint8_t> world, uint64_t passes);
+    // Drops what falls outside the limits, oldest first.
+    void trimUndo();
+    void trimRewind();
+    // Forgets everything from event `event` on (the dropped future), and every keyframe taken
+    // after it.
+    void truncate(uint64_t event);
+};
+
+} // namespace wh::session

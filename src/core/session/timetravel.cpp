@@ -1,0 +1,193 @@
+// The session's time machine: snapshots of its world, undo and redo, and rewinding by running
+// the remembered past again from the keyframe before it, so every rewound pass is exact.
+#include "session/session.hpp"
+
+#include "session/snapshot.hpp"
+#include "tools/keyboard.hpp"
+
+namespace wh::session {
+
+namespace {
+
+// Whether an input begins something the player does (an undo step) or carries one on.
+struct Begins {
+    const std::optional<Input>& last;
+    bool operator()(const Character& c) const { return isCommandCharacter(c.code); }
+    bool operator()(const PlayfieldPress&) const { return true; }
+    bool operator()(const WindowMouse& m) const { return m.phase == MousePhase::down; }
+    bool operator()(const BrushStroke& b) const {
+        const BrushStroke* before = last ? std::get_if<BrushStroke>(&*last) : nullptr;
+        return before == nullptr || before->button != b.button || before->x2 != b.x1 ||
+               before->y2 != b.y1;
+    }
+    bool operator()(const auto&) const { return false; }
+};
+
+} // namespace
+
+std::vector<uint8_t> Session::snapshot() const {
+    return takeSnapshot(*g_, passes_);
+}
+
+std::vector<uint8_t> Session::remembered() const {
+    return takeSnapshot(*g_, passes_, PixelCoding::againstLevel);
+}
+
+void Session::restore(std::span<const uint8_t> snapshot) {
+    restoreSnapshot(snapshot, *g_, passes_);
+    lastInput_.reset();
+    if (history_) {
+        restartTimeline();
+    }
+}
+
+void Session::keepHistory(const HistoryLimits& limits) {
+    history_ = std::make_unique<History>();
+    history_->limits = limits;
+    restartTimeline();
+}
+
+void Session::restartTimeline() {
+    history_->restartTimeline(remembered(), passes_);
+}
+
+void Session::markUndo() {
+    if (!history_) {
+        return;
+    }
+    History& h = *history_;
+    h.undo.push_back(Step{remembered(), passes_, h.endEvent(), h.timeline});
+    h.redo.clear();
+    h.trimUndo();
+}
+
+void Session::restoreStep(const Step& step) {
+    uint64_t passes = 0;
+    restoreSnapshot(step.world, *g_, passes);
+    passes_ = passes;
+    lastInput_.reset();
+}
+
+bool Session::undo() {
+    if (!history_ || history_->undo.empty()) {
+        return false;
+    }
+    History& h = *history_;
+    Step now{remembered(), passes_, h.endEvent(), h.timeline};
+    const Step back = std::move(h.undo.back());
+    h.undo.pop_back();
+    restoreStep(back);
+    // Taken on this timeline and still within its reach: the past stays rewindable up to it.
+    if (back.timeline == h.timeline && back.event >= h.keyframes.front().event &&
+        back.event <= h.endEvent()) {
+        h.truncate(back.event);
+    } else {
+        restartTimeline();
+    }
+    h.redo.push_back(std::move(now));
+    h.trimUndo();
+    return true;
+}
+
+bool Session::redo() {
+    if (!history_ || history_->redo.empty()) {
+        return false;
+    }
+    History& h = *history_;
+    Step now{remembered(), passes_, h.endEvent(), h.timeline};
+    const Step forward = std::move(h.redo.back());
+    h.redo.pop_back();
+    restoreStep(forward);
+    restartTimeline();
+    h.undo.push_back(std::move(now));
+    h.trimUndo();
+    return true;
+}
+
+uint64_t Session::rewindLimit() const {
+    return history_ ? history_->keyframes.front().passes : passes_;
+}
+
+bool Session::rewindTo(uint64_t pass) {
+    if (!history_ || pass < rewindLimit() || pass > passes_) {
+        return false;
+    }
+    History& h = *history_;
+    uint64_t cut = 0; // the first event of the dropped future
+    if (const auto it = h.rebuilt.find(pass); it != h.rebuilt.end()) {
+        restoreSnapshot(it->second.world, *g_, passes_);
+        cut = it->second.event;
+    } else {
+        // The keyframe at or before the pass, then everything done since, up to that pass's end.
+        size_t k = h.keyframes.size() - 1;
+        while (h.keyframes[k].passes > pass) {
+            --k;
+        }
+        const Keyframe& key = h.keyframes[k];
+        restoreSnapshot(key.world, *g_, passes_);
+        h.rebuilt.clear();
+        rerunning_ = true;
+        cut = key.event;
+        bool closed = true; // the pass worked last has had its tick
+        for (; passes_ != pass || !closed; ++cut) {
+            if (cut == h.endEvent()) {
+                break; // the pass asked for is the one going on
+            }
+            const Recorded& r = h.events[static_cast<size_t>(cut - h.firstEvent)];
+            switch (r.kind) {
+            case Recorded::Kind::clock:
+                readClock(r.ms);
+                break;
+            case Recorded::Kind::work:
+                work();
+                closed = false;
+                break;
+            case Recorded::Kind::tick:
+                tick();
+                // Each pass on the way is kept, so the frames before this one come quickly.
+                if (!closed && passes_ != pass) {
+                    h.rebuilt.emplace(passes_, Keyframe{passes_, cut + 1, remembered()});
+                }
+                closed = true;
+                break;
+            case Recorded::Kind::input:
+                deliver(r.input);
+                break;
+            }
+        }
+        rerunning_ = false;
+        g_->sounds.clear(); // heard the first time round
+    }
+    lastInput_.reset();
+    h.truncate(cut);
+    // Steps taken in the dropped future go with it.
+    while (!h.undo.empty() && h.undo.back().timeline == h.timeline && h.undo.back().event > cut) {
+        h.undo.pop_back();
+    }
+    h.redo.clear();
+    h.trimRewind();
+    return true;
+}
+
+void Session::remember(Recorded r) {
+    if (history_ && !rerunning_) {
+        history_->events.push_back(std::move(r));
+    }
+}
+
+void Session::keyframeIfDue() {
+    if (!history_ || rerunning_) {
+        return;
+    }
+    History& h = *history_;
+    if (passes_ - h.keyframes.back().passes >= h.limits.keyframeEvery) {
+        h.keyframes.push_back(Keyframe{passes_, h.endEvent(), remembered()});
+        h.trimRewind();
+    }
+}
+
+bool Session::beginsStep(const Input& input) const {
+    return std::visit(Begins{lastInput_}, input);
+}
+
+} // namespace wh::session

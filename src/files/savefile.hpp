@@ -1,0 +1,48 @@
+// The game's own files: a save (a PNG of the view that any viewer shows, the world in a private
+// chunk), a level picture of the player's own, and reading and writing them safely. Every file
+// read is untrusted: each function gives one clear message and changes nothing when it is bad.
+#pragma once
+
+#include "level/levelpicture.hpp"
+#include "session/session.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wh::files {
+
+// The private chunk holding the world: ancillary, private, safe to copy.
+inline constexpr std::string_view kSaveChunk = "whSv";
+// Larger files are refused before they are read: the largest world with its picture fits.
+inline constexpr size_t kMaxFileBytes = size_t{96} << 20;
+
+// The whole save file for the session's world now; empty with the reason in `error` when it
+// cannot be made.
+std::vector<uint8_t> encodeSave(const session::Session& s, std::string& error);
+
+// The session plays the saved world from now on; the reason when the bytes are not a save this
+// game reads, and then the session is untouched.
+std::string loadSave(std::span<const uint8_t> file, session::Session& s);
+
+// A picture as a level: its colours are the terrain, transparent pixels (alpha under half) open
+// air, at most the playfield's size. The reason when it cannot be one, `level` untouched.
+std::string readLevel(std::span<const uint8_t> file, OwnLevelPtr& level);
+
+// True when the bytes begin as a PNG does: what a dropped file is told apart by.
+bool looksLikePng(std::span<const uint8_t> file);
+// True when a PNG carries the save's chunk (a save, not a plain picture); cheap: no pixels.
+bool hasSaveChunk(std::span<const uint8_t> file);
+
+// Reads a whole file of at most kMaxFileBytes; the reason when it cannot.
+std::string readFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Writes the bytes to a new file beside `path` and renames it over `path`, so a failed or
+// interrupted write never harms what was there; the reason when it fails (a full disk
+// included), and then nothing is left behind.
+std::string writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+
+} // namespace wh::files
