@@ -42,7 +42,7 @@ std::vector<uint8_t> encodeSave(const session::Session& s, std::string& error) {
     return std::move(e.bytes);
 }
 
-std::string loadSave(std::span<const uint8_t> file, session::Session& s) {
+std::string loadSave(std::span<const uint8_t> file, session::Session& s, bool undoable) {
     if (!looksLikePng(file)) {
         return "not a Wreckhaul save (not a PNG picture)";
     }
@@ -53,7 +53,7 @@ std::string loadSave(std::span<const uint8_t> file, session::Session& s) {
     for (const png::Chunk& c : d.picture.chunks) {
         if (c.type == kSaveChunk) {
             try {
-                s.restore(c.data);
+                s.restore(c.data, undoable);
             } catch (const session::SnapshotError& e) {
                 return e.what();
             }

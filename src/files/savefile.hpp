@@ -24,9 +24,10 @@ inline constexpr size_t kMaxFileBytes = size_t{96} << 20;
 // cannot be made.
 std::vector<uint8_t> encodeSave(const session::Session& s, std::string& error);
 
-// The session plays the saved world from now on; the reason when the bytes are not a save this
-// game reads, and then the session is untouched.
-std::string loadSave(std::span<const uint8_t> file, session::Session& s);
+// The session plays the saved world from now on (the world it leaves an undo step when
+// `undoable`); the reason when the bytes are not a save this game reads, and then the session is
+// untouched.
+std::string loadSave(std::span<const uint8_t> file, session::Session& s, bool undoable = false);
 
 // A picture as a level: its colours are the terrain, transparent pixels (alpha under half) open
 // air, at most the playfield's size. The reason when it cannot be one, `level` untouched.

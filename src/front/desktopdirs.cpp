@@ -125,4 +125,14 @@ std::optional<std::string> configFolder(const Environment& env) {
     return std::nullopt;
 }
 
+std::optional<std::string> dataFolder(const Environment& env) {
+    if (std::optional<std::string> v = absoluteVariable(env, "XDG_DATA_HOME")) {
+        return v;
+    }
+    if (const std::optional<std::string> home = absoluteVariable(env, "HOME")) {
+        return *home + "/.local/share";
+    }
+    return std::nullopt;
+}
+
 } // namespace wh::front

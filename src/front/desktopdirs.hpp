@@ -1,5 +1,5 @@
-// The desktop's folders by the XDG rules: where pictures go and where settings are kept, read
-// from an environment passed in, so the rules can be tried with any.
+// The desktop's folders by the XDG rules: where pictures go, where settings and saves are kept,
+// read from an environment passed in, so the rules can be tried with any.
 #pragma once
 
 #include <functional>
@@ -28,5 +28,9 @@ std::optional<std::string> picturesFolder(const Environment& env);
 
 // The folder for this user's settings: XDG_CONFIG_HOME, else ~/.config. None without a home.
 std::optional<std::string> configFolder(const Environment& env);
+
+// The folder for this user's data (saves): XDG_DATA_HOME, else ~/.local/share. None without a
+// home.
+std::optional<std::string> dataFolder(const Environment& env);
 
 } // namespace wh::front

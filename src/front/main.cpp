@@ -42,13 +42,19 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> config = configFolder(processEnvironment())) {
         options.settingsPath = settingsPath(*config);
     }
+    if (const std::optional<std::string> data = dataFolder(processEnvironment())) {
+        options.dataPath = *data;
+    }
     Shell shell(options);
     if (!shell.open()) {
         return kExitNoWindow;
     }
     const auto clockSeed =
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    shell.startUp(command.options.seed.value_or(clockSeed));
+    if (!shell.startUp(command.options.seed.value_or(clockSeed))) {
+        return kExitNoWindow;
+    }
     shell.run();
+    shell.autosave();
     return shell.finishRecording() ? kExitOk : kExitRecordingLost;
 }

@@ -113,6 +113,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!reader.value(arg, "--replay", true, o.replayPath)) {
                 return fail(reader.error);
             }
+        } else if (isOption(arg, "--load")) {
+            if (!reader.value(arg, "--load", true, o.loadPath)) {
+                return fail(reader.error);
+            }
+        } else if (isOption(arg, "--level")) {
+            if (!reader.value(arg, "--level", true, o.levelPath)) {
+                return fail(reader.error);
+            }
+        } else if (arg == "--continue") {
+            o.continueGame = true;
         } else if (arg.starts_with("-")) {
             return fail("unknown option " + session::quoted(arg));
         } else {
@@ -128,12 +138,25 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         return fail("--seed and --replay cannot be used together: a replay starts from the seed "
                     "its script gives");
     }
+    // One world to start from; a recording or a replay starts from a seed alone.
+    const int starts = (o.loadPath.empty() ? 0 : 1) + (o.continueGame ? 1 : 0) +
+                       (o.levelPath.empty() ? 0 : 1) + (o.replayPath.empty() ? 0 : 1);
+    if (starts > 1) {
+        return fail("only one of --load, --continue, --level and --replay can be used");
+    }
+    if (starts == 1 && o.replayPath.empty() && !o.recordPath.empty()) {
+        return fail("--record starts a game from its seed: not with --load, --continue or --level");
+    }
+    if ((!o.loadPath.empty() || o.continueGame) && o.seed) {
+        return fail("--seed cannot be used with --load or --continue: a save holds its world");
+    }
     return parsed;
 }
 
 const char* usageText() {
     return R"(usage: wreckhaul [--scale N] [--fit] [--fullscreen] [--seed N]
                  [--record FILE | --replay FILE] [--volume N] [--mute]
+                 [--load FILE | --continue | --level FILE]
        wreckhaul --help | --version
 
 Plays Wreckhaul in a window. No option is needed to play.
@@ -149,16 +172,21 @@ Plays Wreckhaul in a window. No option is needed to play.
   --record FILE   write the game, every pass and every input, to FILE as a wreckhaul-sim
                     script
   --replay FILE   play back a script written by --record (not with --record or --seed)
+  --load FILE     start from a save (F5 makes them; F9 lists them)
+  --continue      start from the autosave: the world as the last game left it
+  --level FILE    a new game on a PNG picture of at most 4267 x 601 pixels: its colours are
+                    the terrain, transparent pixels open air, c brings it back
   --volume N      the sounds at N percent (0 to 100; 80 unless given)
   --mute          start with the sound off (F2 switches it on and off)
   --help          show this text and end
   --version       show the version and end
 
-In the game: F1 help, F2 sound on/off, F3 stats, F4 status line, F6 brush, F10 whole factors
-or filling, F11 fullscreen, F12 screenshot, Esc ends the game.
+In the game: F1 help, F2 sound on/off, F3 stats, F4 status line, F5 save, F6 brush, F9 saves,
+F10 whole factors or filling, F11 fullscreen, F12 screenshot, Ctrl+Z undo, Ctrl+Y redo,
+Backspace held rewinds, Ctrl+N new game, Esc ends the game (the world kept as the autosave).
 
-Exit status: 0 when the game ends; 1 when the window, the recording or the replay cannot be
-opened; 2 for a bad command line; 3 when the recording could not be written in full.
+Exit status: 0 when the game ends; 1 when the window, the recording, the replay, the save or
+the level cannot be opened; 2 for a bad command line; 3 when the recording could not be written in full.
 )";
 }
 

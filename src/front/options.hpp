@@ -19,11 +19,17 @@ struct Options {
     std::optional<uint64_t> seed; // the start-up's seed; none: the clock
     std::string recordPath;       // write the game as a wreckhaul-sim script; empty: do not
     std::string replayPath;       // play a recorded script instead of live input; empty: live
+    std::string loadPath;         // start from this save; empty: a new game
+    std::string levelPath;        // a new game on this picture; empty: the built-in level
+    bool continueGame = false;    // start from the autosave the last game left
     int volume = kDefaultVolume;  // of the sounds, 0 to 100 percent
     bool mute = false;            // start with the sound off
     // Not on the command line: where the player's settings are kept (main finds it in the
     // desktop's configuration folder); empty: none are read or written.
     std::string settingsPath;
+    // Not on the command line either: the desktop's data folder, where saves and the autosave
+    // are kept; empty: none are written, F5 and F9 say so.
+    std::string dataPath;
 };
 
 enum class Request { run, help, version, error };

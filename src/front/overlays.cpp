@@ -61,6 +61,13 @@ constexpr HelpRow kFrontKeys[] = {
     {"F10", "the view in whole factors (sharpest) or filling the window"},
     {"F11", "fullscreen on / off; fullscreen fills the screen"},
     {"F12", "screenshot (PNG) into your pictures folder"},
+    {"F5", "save the world (a PNG of the view) into your saves folder"},
+    {"F9", "the saves, newest first, with their pictures: a click loads one"},
+    {"Ctrl+Z / Ctrl+Y", "undo the last click, drag, command or stroke / redo (also Ctrl+Shift+Z)"},
+    {"Backspace (held)", "the world runs backwards; on release play goes on from there"},
+    {"Ctrl+N", "a new game from a fresh seed (the world left is autosaved)"},
+    {"a file dropped", "a save loads; a picture becomes a new game's level"},
+    {"Esc, close", "the world is kept as the autosave: wreckhaul --continue plays on"},
 };
 
 constexpr HelpRow kGamepad[] = {

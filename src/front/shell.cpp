@@ -107,6 +107,7 @@ Shell::Shell(Options options)
 }
 
 Shell::~Shell() {
+    closeSaveList();
     audio_.reset();
     painter_.reset();
     for (SDL_GameController* c : controllers_) {
@@ -270,22 +271,6 @@ bool Shell::openSession() {
     return true;
 }
 
-void Shell::startUp(uint64_t seed) {
-    overlays_.start(SDL_GetTicks());
-    if (recordFile_.is_open()) {
-        recorder_ = std::make_unique<session::Recorder>(session_, recordFile_);
-    }
-    if (player_) {
-        if (const auto step = player_->begin(session_); step != session::Player::Step::pass) {
-            endReplay(step);
-        }
-    } else {
-        session_.start(seed);
-        session_.readClock(SDL_GetTicks());
-    }
-    present();
-}
-
 bool Shell::finishRecording() {
     if (recorder_ != nullptr) {
         recorder_->finish();
@@ -303,19 +288,24 @@ bool Shell::finishRecording() {
 
 bool Shell::runPass() {
     const uint32_t startMicros = steadyMicros();
-    // The world waits while the player reads the help: no work and no tick, so a recording or a
-    // replay simply has no passes for that time. A pass begun before it opened still ticks.
-    const bool waiting = overlays_.helpShown();
-    if (!waiting && !replayWork()) {
+    // The world waits while the player reads the help or the list of saves: no work and no
+    // tick, so a recording or a replay simply has no passes for that time. A pass begun before
+    // it opened still ticks. While Backspace is held each pass goes one pass back instead, and
+    // a pass that began so has no tick even when the key comes up during it.
+    const bool waiting = overlays_.helpShown() || saveList_.has_value();
+    const bool back = rewinding_ && !waiting;
+    if (back) {
+        rewindPass();
+    } else if (!waiting && !replayWork()) {
         session_.readClock(SDL_GetTicks());
         session_.work();
     }
     present();
-    if (!waiting && !player_) {
+    if (!waiting && !back && !player_) {
         session_.readClock(SDL_GetTicks());
     }
     deliverEvents();
-    if (!waiting && !game_->ended && !quit_) {
+    if (!waiting && !back && !game_->ended && !quit_) {
         if (player_) {
             replayTick();
         } else {

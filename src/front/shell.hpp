@@ -38,9 +38,18 @@ public:
     // Opens the window and its renderer, and the recording or the replay asked for; false (with
     // one line printed saying why) when any cannot be had.
     bool open();
-    // The load handler's set-up (a replay's own seed when one is played); the window is already
-    // shown.
-    void startUp(uint64_t seed);
+    // The load handler's set-up (a replay's own seed when one is played), or the save, the
+    // autosave or the level picture asked for; the window is already shown. False (with one line
+    // printed saying why) when the file asked for cannot be played.
+    bool startUp(uint64_t seed);
+    // Keeps the world as the autosave (the game is ending); says so on standard error when it
+    // cannot be written. Nothing while a replay plays or when there is no data folder.
+    void autosave();
+    // The file dropped on the window: a save loads, a picture starts a new game on it.
+    void openDropped(const std::string& path);
+    // True while Backspace is held and the world runs backwards.
+    bool rewinding() const { return rewinding_; }
+    bool saveListShown() const { return saveList_.has_value(); }
     // One whole pass: the work, the event step, the wait. False once the program should end.
     bool runPass();
     void run();
@@ -101,6 +110,25 @@ private:
     bool panelHoldsMouse(int viewX, int viewY) const;
     void fitImGuiToView();
     void takeScreenshot();
+    // The time machine's keys (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+N, F5, F9, Backspace held);
+    // true when e was one of them.
+    bool handleTimeKey(const SDL_Event& e);
+    // A pass while Backspace is held: one pass further back, no work and no tick.
+    void rewindPass();
+    // Whether the world may jump in time now; otherwise a note says why not.
+    bool mayTravel(const char* what);
+    void saveNow();
+    void openSaveList();
+    void closeSaveList();
+    void drawSaveList();
+    // Plays a save's bytes from now on (the world left an undo step); false with a note and a
+    // line on standard error when they are not a save.
+    bool loadSave(const std::vector<uint8_t>& bytes, const std::string& name);
+    // A new game, from a fresh seed, on `level` (null: the built-in one); the world left is
+    // autosaved first and stays an undo step away.
+    void newGame(OwnLevelPtr level);
+    // A note on screen and the same line on standard error.
+    void tell(const std::string& text);
 
     Options options_;
     Settings settings_; // as read at the start, changed by the player since
@@ -145,6 +173,14 @@ private:
     std::unique_ptr<session::Recorder> recorder_;
     bool recordLost_ = false; // writing the recording failed
     std::optional<session::Player> player_;
+    bool rewinding_ = false; // Backspace held: the world runs backwards
+    // F9's list of saves while it is open, with a small picture of each.
+    struct SaveThumb {
+        std::string path;
+        std::string name;
+        SDL_Texture* picture = nullptr; // null when the file could not be read
+    };
+    std::optional<std::vector<SaveThumb>> saveList_;
     uint64_t shownRevision_ = 0;
     float shownLeft_ = 0;
     float shownTop_ = 0;

@@ -256,6 +256,7 @@ void Shell::present() {
         fitImGuiToView();
         ImGui::NewFrame();
         drawPanel(session_);
+        drawSaveList();
         ImGui::Render();
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     }

@@ -53,7 +53,7 @@ int16_t buttonsHeld(uint32_t state) {
 // panel control: a digit typed into a text box edits it and runs the digit's command.
 void Shell::handle(const SDL_Event& event) {
     Game& g = *game_;
-    if (handleWindowKey(event)) {
+    if (handleWindowKey(event) || handleTimeKey(event)) {
         return;
     }
     // The panel is redrawn for a few frames after any input, long enough for the panel to
@@ -83,6 +83,17 @@ void Shell::handle(const SDL_Event& event) {
     } else if (e.type == SDL_RENDER_TARGETS_RESET) {
         forcePresent_ = true; // the frame texture lost its picture; it is drawn whole again
     }
+    if (saveList_) {
+        // The list of saves holds every input while it is open; the world waits.
+        if (imgui_) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+        }
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            quit_ = true;
+        }
+        return;
+    }
     handleGame(e);
     if (!g.ended && !quit_ && imgui_ && e.type != SDL_MOUSEBUTTONDOWN) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -93,6 +104,12 @@ void Shell::handleGame(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
+        break;
+    case SDL_DROPFILE:
+        if (e.drop.file != nullptr) {
+            openDropped(e.drop.file);
+            SDL_free(e.drop.file);
+        }
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {

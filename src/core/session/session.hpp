@@ -69,9 +69,9 @@ public:
 
     // The world now, passes included, as a snapshot.
     std::vector<uint8_t> snapshot() const;
-    // The world of a snapshot (a save) from now on; throws SnapshotError and changes nothing when
-    // the bytes are not one.
-    void restore(std::span<const uint8_t> snapshot);
+    // The world of a snapshot (a save) from now on, the world left an undo step when `undoable`;
+    // throws SnapshotError and changes nothing when the bytes are not one.
+    void restore(std::span<const uint8_t> snapshot, bool undoable = false);
 
     // From now on the session remembers: undo steps before each thing the player does, and the
     // recent past for rewinding. The window and the runner do; tests and benchmarks need not.

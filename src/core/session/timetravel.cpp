@@ -33,10 +33,19 @@ std::vector<uint8_t> Session::remembered() const {
     return takeSnapshot(*g_, passes_, PixelCoding::againstLevel);
 }
 
-void Session::restore(std::span<const uint8_t> snapshot) {
+void Session::restore(std::span<const uint8_t> snapshot, bool undoable) {
+    std::optional<Step> left;
+    if (undoable && history_) {
+        left = Step{remembered(), passes_, history_->endEvent(), history_->timeline};
+    }
     restoreSnapshot(snapshot, *g_, passes_);
     lastInput_.reset();
     if (history_) {
+        if (left) {
+            history_->undo.push_back(std::move(*left));
+            history_->redo.clear();
+            history_->trimUndo();
+        }
         restartTimeline();
     }
 }
