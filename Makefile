@@ -52,18 +52,21 @@ test: test-release test-asan fuzz test-clang test-package
 test-package: test-release
 	bash tests/package.sh build/release
 
-# libFuzzer (clang, under the sanitizers) on the panel's number reading and on the runner's script
-# lines: a short run of each in the tests, as long as asked by hand, one target or both:
+# libFuzzer (clang, under the sanitizers) on the panel's number reading, on the runner's script
+# lines and on saves and level pictures: a short run of each in the tests, as long as asked by
+# hand, one target or all:
 #   make fuzz FUZZ_RUNS=200000 (each target in turn)   make fuzz FUZZ_RUNS=-1 FUZZ_TARGETS=script
 # (-1: until stopped, so name one target).
 # The core is built by clang with coverage for the fuzzer into build/fuzz; new inputs collect in
 # build/fuzz/corpus-NAME, and a crash leaves its input in build/fuzz as crash-*.
-FUZZ_TARGETS ?= textnumber script
+FUZZ_TARGETS ?= textnumber script save
 FUZZ_RUNS ?=
 FUZZ_RUNS_textnumber := $(or $(FUZZ_RUNS),300000)
 FUZZ_RUNS_script := $(or $(FUZZ_RUNS),4000)
+FUZZ_RUNS_save := $(or $(FUZZ_RUNS),200)
 FUZZ_MAX_LEN_textnumber := 512
 FUZZ_MAX_LEN_script := 4096
+FUZZ_MAX_LEN_save := 4096
 fuzz: deps
 	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	    -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g -fsanitize=fuzzer-no-link" \
@@ -73,7 +76,8 @@ fuzz: deps
 	$(if $(filter script,$(FUZZ_TARGETS)),cp tests/scenarios/*.sim build/fuzz/tests/fuzz/malformed.sim build/fuzz/corpus-script/)
 	cd build/fuzz && for t in $(FUZZ_TARGETS); do \
 	    case $$t in textnumber) runs=$(FUZZ_RUNS_textnumber) len=$(FUZZ_MAX_LEN_textnumber);; \
-	                script) runs=$(FUZZ_RUNS_script) len=$(FUZZ_MAX_LEN_script);; esac; \
+	                script) runs=$(FUZZ_RUNS_script) len=$(FUZZ_MAX_LEN_script);; \
+	                save) runs=$(FUZZ_RUNS_save) len=$(FUZZ_MAX_LEN_save);; esac; \
 	    ./tests/fuzz/wreckhaul_libfuzzer_$$t -runs=$$runs -max_len=$$len -seed=1 corpus-$$t || exit 1; \
 	done
 

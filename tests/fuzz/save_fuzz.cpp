@@ -1,0 +1,151 @@
+// Fuzz target for the files the game reads: any bytes as a save and as a level picture, and,
+// to reach deep into the world's own encoding past the PNG's checksums, edits (bytes flipped,
+// the end cut) of a real snapshot, restored straight and inside a well-made save. A refusal is
+// a fine outcome, but it must leave the running game exactly as it was; a world that is read
+// must write and read back to itself. A crash, a sanitizer's report or an escaped exception is
+// a fault.
+#include "files/savefile.hpp"
+
+#include "app/statehash.hpp"
+#include "png/png.hpp"
+#include "session/session.hpp"
+#include "session/snapshot.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kSeed = 3;
+constexpr int kPlayedPasses = 20;
+constexpr size_t kEditBytes = 5; // an edit: where (4 bytes), and the bits flipped there
+
+struct Played {
+    wh::Game game;
+    wh::session::Session session{game};
+};
+
+// The game every input is offered to, and what it must stay when the input is refused.
+Played& played() {
+    static std::unique_ptr<Played> p = [] {
+        auto q = std::make_unique<Played>();
+        q->session.start(kSeed);
+        for (int i = 0; i < kPlayedPasses; ++i) {
+            q->session.pass();
+        }
+        return q;
+    }();
+    return *p;
+}
+
+// A real snapshot of a small world, the surface written against its level: a few kilobytes.
+const std::vector<uint8_t>& realSnapshot() {
+    static const std::vector<uint8_t> s = [] {
+        auto q = std::make_unique<Played>();
+        q->session.start(kSeed + 1);
+        q->session.deliver(wh::session::Character{'d'});
+        q->session.pass();
+        return wh::session::takeSnapshot(q->game, q->session.passes(),
+                                         wh::session::PixelCoding::againstLevel);
+    }();
+    return s;
+}
+
+void fault(const char* what) {
+    std::fprintf(stderr, "fault: %s\n", what);
+    std::abort();
+}
+
+// Offers the bytes as a save: refused, nothing changes; read, the world writes and reads back
+// to the same hash, and the game is put back for the next input.
+void offerSave(std::span<const uint8_t> file) {
+    Played& p = played();
+    const uint64_t before = wh::stateHash(p.game);
+    const std::vector<uint8_t> kept = p.session.snapshot();
+    if (const std::string why = wh::files::loadSave(file, p.session); !why.empty()) {
+        if (wh::stateHash(p.game) != before) {
+            fault("a refused save changed the game");
+        }
+        return;
+    }
+    const uint64_t loaded = wh::stateHash(p.game);
+    p.session.restore(p.session.snapshot());
+    if (wh::stateHash(p.game) != loaded) {
+        fault("a world read from a save does not read back to itself");
+    }
+    p.session.restore(kept);
+}
+
+void offerSnapshot(std::span<const uint8_t> bytes) {
+    Played& p = played();
+    const uint64_t before = wh::stateHash(p.game);
+    const std::vector<uint8_t> kept = p.session.snapshot();
+    try {
+        p.session.restore(bytes);
+    } catch (const wh::session::SnapshotError&) {
+        if (wh::stateHash(p.game) != before) {
+            fault("a refused snapshot changed the game");
+        }
+        return;
+    }
+    p.session.restore(kept);
+    // The same bytes inside a well-made save take the same road through the file layer.
+    const wh::png::Colour pixel = 0;
+    const wh::png::Chunk chunk{std::string(wh::files::kSaveChunk),
+                               std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    const wh::png::Encoded save = wh::png::encodeRgb({&pixel, 1}, 1, 1, {&chunk, 1});
+    offerSave(save.bytes);
+}
+
+void offerLevel(std::span<const uint8_t> file) {
+    wh::OwnLevelPtr level;
+    if (!wh::files::readLevel(file, level).empty()) {
+        if (level) {
+            fault("a refused picture gave a level");
+        }
+        return;
+    }
+    if (!level || level->width < 1 || level->height < 1 || level->width > wh::kPlayfieldPixelsW ||
+        level->height > wh::kPlayfieldPixelsH ||
+        level->pixels.size() != static_cast<size_t>(level->width) * level->height) {
+        fault("a level picture of an impossible size");
+    }
+    auto q = std::make_unique<Played>();
+    q->session.start(kSeed, level);
+    q->session.deliver(wh::session::Character{'c'});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::span<const uint8_t> rest(data + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0:
+        offerSave(rest);
+        offerLevel(rest);
+        break;
+    default: {
+        // Edits of a real snapshot: the first edit's place also says where the end is cut.
+        std::vector<uint8_t> s = realSnapshot();
+        for (size_t i = 0; i + kEditBytes <= rest.size(); i += kEditBytes) {
+            const uint32_t at = rest[i] | (uint32_t{rest[i + 1]} << 8) |
+                                (uint32_t{rest[i + 2]} << 16) | (uint32_t{rest[i + 3]} << 24);
+            s[at % s.size()] ^= rest[i + 4];
+        }
+        if (data[0] % 3 == 2 && rest.size() >= 2) {
+            s.resize((rest[0] | (size_t{rest[1]} << 8)) % (s.size() + 1));
+        }
+        offerSnapshot(s);
+        break;
+    }
+    }
+    return 0;
+}
