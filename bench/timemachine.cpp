@@ -1,16 +1,20 @@
 // The time machine's costs: taking and restoring a snapshot of a busy world (its size as a
-// counter), and one frame of rewinding held down: the pass before, rebuilt from the keyframes
-// and the remembered inputs. Budgets: a save or load under 30 ms, a rewound frame under 8 ms.
+// counter), a save file made and loaded, and one frame of rewinding held down: the pass before,
+// rebuilt from the keyframes and the remembered inputs. Budgets: a save or load under 30 ms, a
+// rewound frame under 8 ms.
 #include "timemachine.hpp"
 
 #include "scenes.hpp"
 
+#include "files/savefile.hpp"
 #include "session/session.hpp"
 #include "session/snapshot.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace wh::bench {
 
@@ -55,6 +59,33 @@ void snapshotRestore(benchmark::State& state) {
     }
 }
 
+// What F5 costs before the file is written: the view's picture and the world in its chunk.
+void saveFile(benchmark::State& state) {
+    const auto p = busySession();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string error;
+        const std::vector<uint8_t> file = files::encodeSave(p->session, error);
+        bytes = file.size();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+        }
+    }
+    state.counters["kilobytes"] = static_cast<double>(bytes) / 1024;
+}
+
+// What loading a save read from disk costs: the PNG read, the world restored, the keyframe taken.
+void loadFile(benchmark::State& state) {
+    const auto p = busySession();
+    std::string error;
+    const std::vector<uint8_t> file = files::encodeSave(p->session, error);
+    for (auto _ : state) {
+        if (const std::string why = files::loadSave(file, p->session); !why.empty()) {
+            state.SkipWithError(why.c_str());
+        }
+    }
+}
+
 // Each iteration is one frame of rewinding: the world one pass further back. The session is
 // played forward again (untimed) whenever it runs out of past.
 void rewoundFrame(benchmark::State& state) {
@@ -79,6 +110,8 @@ void registerTimeMachine() {
     benchmark::RegisterBenchmark("snapshot/take", snapshotTake)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("snapshot/restore", snapshotRestore)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("save/file", saveFile)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/file", loadFile)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rewind/frame", rewoundFrame)->Unit(benchmark::kMillisecond);
 }
 

@@ -30,17 +30,29 @@ struct Played {
     wh::session::Session session{game};
 };
 
-// The game every input is offered to, and what it must stay when the input is refused.
-Played& played() {
-    static std::unique_ptr<Played> p = [] {
-        auto q = std::make_unique<Played>();
-        q->session.start(kSeed);
+// The game every input is offered to, and what it must stay when the input is refused: its hash
+// and pass count, and a small snapshot that puts it back after an input that was read.
+struct Offered {
+    Played played;
+    std::vector<uint8_t> original;
+    uint64_t originalHash = 0;
+    uint64_t originalPasses = 0;
+};
+
+Offered& offered() {
+    static std::unique_ptr<Offered> o = [] {
+        auto q = std::make_unique<Offered>();
+        q->played.session.start(kSeed);
         for (int i = 0; i < kPlayedPasses; ++i) {
-            q->session.pass();
+            q->played.session.pass();
         }
+        q->original = wh::session::takeSnapshot(q->played.game, q->played.session.passes(),
+                                                wh::session::PixelCoding::againstLevel);
+        q->originalHash = wh::stateHash(q->played.game);
+        q->originalPasses = q->played.session.passes();
         return q;
     }();
-    return *p;
+    return *o;
 }
 
 // A real snapshot of a small world, the surface written against its level: a few kilobytes.
@@ -63,37 +75,44 @@ void fault(const char* what) {
 
 // Offers the bytes as a save: refused, nothing changes; read, the world writes and reads back
 // to the same hash, and the game is put back for the next input.
+// A world was read: it must write and read back to itself; then the game is put back.
+void checkReadAndPutBack(Offered& o) {
+    wh::session::Session& s = o.played.session;
+    const uint64_t loaded = wh::stateHash(o.played.game);
+    s.restore(s.snapshot());
+    if (wh::stateHash(o.played.game) != loaded) {
+        fault("a world that was read does not read back to itself");
+    }
+    s.restore(o.original);
+}
+
 void offerSave(std::span<const uint8_t> file) {
-    Played& p = played();
-    const uint64_t before = wh::stateHash(p.game);
-    const std::vector<uint8_t> kept = p.session.snapshot();
-    if (const std::string why = wh::files::loadSave(file, p.session); !why.empty()) {
-        if (wh::stateHash(p.game) != before) {
+    Offered& o = offered();
+    if (const std::string why = wh::files::loadSave(file, o.played.session); !why.empty()) {
+        if (o.played.session.passes() != o.originalPasses ||
+            wh::stateHash(o.played.game) != o.originalHash) {
             fault("a refused save changed the game");
         }
         return;
     }
-    const uint64_t loaded = wh::stateHash(p.game);
-    p.session.restore(p.session.snapshot());
-    if (wh::stateHash(p.game) != loaded) {
-        fault("a world read from a save does not read back to itself");
-    }
-    p.session.restore(kept);
+    checkReadAndPutBack(o);
 }
 
-void offerSnapshot(std::span<const uint8_t> bytes) {
-    Played& p = played();
-    const uint64_t before = wh::stateHash(p.game);
-    const std::vector<uint8_t> kept = p.session.snapshot();
+void offerSnapshot(std::span<const uint8_t> bytes, bool asSave) {
+    Offered& o = offered();
     try {
-        p.session.restore(bytes);
+        o.played.session.restore(bytes);
     } catch (const wh::session::SnapshotError&) {
-        if (wh::stateHash(p.game) != before) {
+        if (o.played.session.passes() != o.originalPasses ||
+            wh::stateHash(o.played.game) != o.originalHash) {
             fault("a refused snapshot changed the game");
         }
         return;
     }
-    p.session.restore(kept);
+    checkReadAndPutBack(o);
+    if (!asSave) {
+        return;
+    }
     // The same bytes inside a well-made save take the same road through the file layer.
     const wh::png::Colour pixel = 0;
     const wh::png::Chunk chunk{std::string(wh::files::kSaveChunk),
@@ -143,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (data[0] % 3 == 2 && rest.size() >= 2) {
             s.resize((rest[0] | (size_t{rest[1]} << 8)) % (s.size() + 1));
         }
-        offerSnapshot(s);
+        offerSnapshot(s, data[0] % 3 == 2);
         break;
     }
     }

@@ -7,6 +7,7 @@
 
 #include "tools/panelfields.hpp"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -112,7 +113,11 @@ public:
             i = j;
         }
     }
-    std::vector<uint8_t> take() { return std::move(out_); }
+    // Exactly as large as it is: the history holds hundreds of these.
+    std::vector<uint8_t> take() {
+        out_.shrink_to_fit();
+        return std::move(out_);
+    }
 
 private:
     std::vector<uint8_t> out_;
@@ -226,28 +231,29 @@ private:
 // Every part is written and read by one pair of functions next to each other, in the hash's
 // order, so a field cannot be written without being read.
 
-// The surface as Cls leaves it on a level: the level picture at the top-left corner, black
-// beyond. Kept for the last level asked about, which holds on to that level.
-const std::vector<Colour>& clearedSurface(const OwnLevelPtr& level) {
-    thread_local OwnLevelPtr keptFor;
-    thread_local std::vector<Colour> cleared;
-    if (!cleared.empty() && keptFor == level) {
-        return cleared;
+// Row y of the surface as Cls leaves it on a level: the level picture's row at the left, black
+// beyond and below. Made a row at a time, so no second surface is kept for comparing.
+const Colour* clearedRow(const Backdrop& b, int y, std::array<Colour, kPlayfieldPixelsW>& row) {
+    const int w = y < b.height ? std::min(b.width, kPlayfieldPixelsW) : 0;
+    if (w > 0) {
+        std::copy_n(b.pixels + static_cast<size_t>(y) * b.width, w, row.begin());
     }
-    cleared.assign(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH, kBlack);
-    const Backdrop b = level ? backdropOf(*level) : levelBackdrop();
-    for (int y = 0; y < b.height; ++y) {
-        std::copy_n(b.pixels + static_cast<size_t>(y) * b.width, b.width,
-                    cleared.begin() + static_cast<std::ptrdiff_t>(y) * kPlayfieldPixelsW);
-    }
-    keptFor = level;
-    return cleared;
+    std::fill(row.begin() + w, row.end(), kBlack);
+    return row.data();
+}
+
+Backdrop backdropFor(const OwnLevelPtr& level) {
+    return level ? backdropOf(*level) : levelBackdrop();
 }
 
 void writePlayfield(Writer& w, const Playfield& p, PixelCoding coding, const OwnLevelPtr& level) {
     w.unsignedInt(static_cast<uint8_t>(coding));
     if (coding == PixelCoding::againstLevel) {
-        w.coloursAgainst(p.pixels().data(), clearedSurface(level).data(), p.pixels().size());
+        const Backdrop b = backdropFor(level);
+        std::array<Colour, kPlayfieldPixelsW> row;
+        for (int y = 0; y < kPlayfieldPixelsH; ++y) {
+            w.coloursAgainst(p.row(y), clearedRow(b, y, row), kPlayfieldPixelsW);
+        }
     } else {
         w.colours(p.pixels().data(), p.pixels().size());
     }
@@ -261,7 +267,12 @@ void readPlayfield(Reader& r, Playfield& p, std::vector<Colour>& pixels, const O
     pixels.resize(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
     const uint64_t coding = r.unsignedInt();
     if (coding == static_cast<uint8_t>(PixelCoding::againstLevel)) {
-        r.coloursAgainst(pixels.data(), clearedSurface(level).data(), pixels.size());
+        const Backdrop b = backdropFor(level);
+        std::array<Colour, kPlayfieldPixelsW> row;
+        for (int y = 0; y < kPlayfieldPixelsH; ++y) {
+            r.coloursAgainst(pixels.data() + static_cast<size_t>(y) * kPlayfieldPixelsW,
+                             clearedRow(b, y, row), kPlayfieldPixelsW);
+        }
     } else if (coding == static_cast<uint8_t>(PixelCoding::whole)) {
         r.colours(pixels.data(), pixels.size());
     } else {
@@ -457,7 +468,7 @@ void restoreSnapshot(std::span<const uint8_t> bytes, Game& into, uint64_t& passe
     w->passes = r.unsignedInt();
     g.ownLevel = readOwnLevel(r);
     readPlayfield(r, g.picground, pixels, g.ownLevel);
-    g.picground.setBackdrop(g.ownLevel ? backdropOf(*g.ownLevel) : levelBackdrop());
+    g.picground.setBackdrop(backdropFor(g.ownLevel));
     readRocks(r, g.rocks);
     eachVehicleField(g.vehicle, ReadField{r});
     eachKeyFlag(g.keys, ReadField{r});
