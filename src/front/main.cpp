@@ -5,6 +5,8 @@
 #include "front/settings.hpp"
 #include "front/shell.hpp"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +20,17 @@ constexpr int kExitOk = 0;
 constexpr int kExitNoWindow = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitRecordingLost = 3;
+constexpr int kOwnMappingBytes = 128 * 1024; // glibc's own starting threshold, kept fixed
 
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace wh::front;
+    // The undo steps and keyframes are blocks of tens to hundreds of kilobytes, made and dropped
+    // all the time. Mapped and unmapped on their own they go back to the system when dropped;
+    // left to the heap (glibc raises its threshold as blocks are freed) they scatter it, and the
+    // game's resident memory grows long past what the history holds.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     const ParsedCommandLine command =
         parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.request) {

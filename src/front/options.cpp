@@ -183,7 +183,7 @@ Plays Wreckhaul in a window. No option is needed to play.
 
 In the game: F1 help, F2 sound on/off, F3 stats, F4 status line, F5 save, F6 brush, F9 saves,
 F10 whole factors or filling, F11 fullscreen, F12 screenshot, Ctrl+Z undo, Ctrl+Y redo,
-Backspace held rewinds, Ctrl+N new game, Esc ends the game (the world kept as the autosave).
+Backspace held rewinds (F8 speeds a replay up), Ctrl+N new game, Esc ends the game (the world kept as the autosave).
 
 Exit status: 0 when the game ends; 1 when the window, the recording, the replay, the save or
 the level cannot be opened; 2 for a bad command line; 3 when the recording could not be written in full.

@@ -65,6 +65,7 @@ constexpr HelpRow kFrontKeys[] = {
     {"F9", "the saves, newest first, with their pictures: a click loads one"},
     {"Ctrl+Z / Ctrl+Y", "undo the last click, drag, command or stroke / redo (also Ctrl+Shift+Z)"},
     {"Backspace (held)", "the world runs backwards; on release play goes on from there"},
+    {"F8", "in a replay: four times the pace, or its own again"},
     {"Ctrl+N", "a new game from a fresh seed (the world left is autosaved)"},
     {"a file dropped", "a save loads; a picture becomes a new game's level"},
     {"Esc, close", "the world is kept as the autosave: wreckhaul --continue plays on"},

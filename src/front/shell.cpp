@@ -35,6 +35,8 @@ namespace wh::front {
 
 namespace {
 
+constexpr int kFastReplayPasses = 4; // F8: passes of a replay a frame
+
 uint32_t steadyMicros() {
     using namespace std::chrono;
     return static_cast<uint32_t>(
@@ -299,6 +301,14 @@ bool Shell::runPass() {
     } else if (!waiting && !replayWork()) {
         session_.readClock(SDL_GetTicks());
         session_.work();
+    } else if (!waiting && replayFast_) {
+        // A replay at four times the pace: three more whole passes before the frame is shown.
+        for (int i = 1; i < kFastReplayPasses && player_ && !game_->ended; ++i) {
+            replayTick();
+            if (!player_ || !replayWork()) {
+                break;
+            }
+        }
     }
     present();
     if (!waiting && !back && !player_) {
@@ -340,7 +350,9 @@ void Shell::replayTick() {
     if (const auto step = player_->tick(session_);
         step != session::Player::Step::pass && step != session::Player::Step::ended) {
         endReplay(step);
+        return;
     }
+    markReplay();
 }
 
 void Shell::endReplay(session::Player::Step step) {
@@ -360,7 +372,9 @@ void Shell::run() {
 
 bool Shell::replayLetsThrough(const SDL_Event& e) const {
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-        return isWindowKey(e.key.keysym.sym);
+        // The window's keys, and the replay's own: Backspace rewinds it, F8 speeds it up.
+        const SDL_Keycode k = e.key.keysym.sym;
+        return isWindowKey(k) || k == SDLK_BACKSPACE || k == SDLK_F8 || k == SDLK_F5;
     }
     return e.type != SDL_TEXTINPUT && e.type != SDL_CONTROLLERBUTTONDOWN &&
            e.type != SDL_CONTROLLERBUTTONUP && e.type != SDL_CONTROLLERAXISMOTION &&

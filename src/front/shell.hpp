@@ -21,9 +21,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wh::front {
@@ -115,6 +117,8 @@ private:
     bool handleTimeKey(const SDL_Event& e);
     // A pass while Backspace is held: one pass further back, no work and no tick.
     void rewindPass();
+    // A replay's pass is over: where the recording stands is kept for rewinding.
+    void markReplay();
     // Whether the world may jump in time now; otherwise a note says why not.
     bool mayTravel(const char* what);
     void saveNow();
@@ -173,7 +177,10 @@ private:
     std::unique_ptr<session::Recorder> recorder_;
     bool recordLost_ = false; // writing the recording failed
     std::optional<session::Player> player_;
-    bool rewinding_ = false; // Backspace held: the world runs backwards
+    bool rewinding_ = false;  // Backspace held: the world runs backwards
+    bool replayFast_ = false; // F8 in a replay: four passes a frame
+    // Where the replay stood after each pass kept for rewinding, oldest first.
+    std::deque<std::pair<uint64_t, session::Player::Position>> replayMarks_;
     // F9's list of saves while it is open, with a small picture of each.
     struct SaveThumb {
         std::string path;

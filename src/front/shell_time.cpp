@@ -56,6 +56,8 @@ bool Shell::startUp(uint64_t seed) {
     if (player_) {
         if (const auto step = player_->begin(session_); step != session::Player::Step::pass) {
             endReplay(step);
+        } else {
+            markReplay();
         }
         present();
         return true;
@@ -135,10 +137,20 @@ bool Shell::handleTimeKey(const SDL_Event& e) {
     const bool down = e.type == SDL_KEYDOWN;
     const bool typing = imgui_ && ImGui::GetIO().WantTextInput;
     if (key == SDLK_BACKSPACE && !typing) {
+        // A replay rewinds too: the recording seeks back with the world.
         if (!down) {
             rewinding_ = false;
-        } else if (e.key.repeat == 0 && mayTravel("Rewind")) {
+        } else if (e.key.repeat == 0 && (player_ || mayTravel("Rewind"))) {
             rewinding_ = true;
+        }
+        return true;
+    }
+    if (key == SDLK_F8 && player_) {
+        if (down && e.key.repeat == 0) {
+            replayFast_ = !replayFast_;
+            overlays_.showNote(replayFast_ ? "Replay at four times the pace (F8: back to one)"
+                                           : "Replay at its own pace",
+                               SDL_GetTicks());
         }
         return true;
     }
@@ -180,11 +192,32 @@ bool Shell::handleTimeKey(const SDL_Event& e) {
     return true;
 }
 
+void Shell::markReplay() {
+    replayMarks_.emplace_back(session_.passes(), player_->position());
+    while (!replayMarks_.empty() && replayMarks_.front().first < session_.rewindLimit()) {
+        replayMarks_.pop_front();
+    }
+}
+
 void Shell::rewindPass() {
     const uint64_t now = session_.passes();
-    if (now <= session_.rewindLimit() || !session_.rewindTo(now - 1)) {
+    const uint64_t to = now - 1;
+    if (player_) {
+        // The recording must be able to stand where the world goes back to.
+        while (!replayMarks_.empty() && replayMarks_.back().first > to) {
+            replayMarks_.pop_back();
+        }
+        if (replayMarks_.empty() || replayMarks_.back().first != to) {
+            overlays_.showNote("Rewound to the replay's start", SDL_GetTicks());
+            return;
+        }
+    }
+    if (now <= session_.rewindLimit() || !session_.rewindTo(to)) {
         overlays_.showNote("Rewound as far as the past is kept", SDL_GetTicks());
         return;
+    }
+    if (player_) {
+        player_->seek(replayMarks_.back().second);
     }
     game_->sounds.clear(); // the past is seen again, not heard
     overlays_.showNote("Rewinding: pass " + std::to_string(session_.passes()) +

@@ -41,6 +41,20 @@ public:
     // NAME:LINE: message, for the step that diverged.
     const std::string& error() const { return error_; }
 
+    // Where the playback stands between steps; a rewound game seeks back to where the recording
+    // stood at the pass it went back to, and plays on from there.
+    struct Position {
+        size_t at = 0;
+        int64_t pendingPasses = 0;
+        bool pendingTick = false;
+    };
+    Position position() const { return {at_, pendingPasses_, pendingTick_}; }
+    void seek(const Position& p) {
+        at_ = p.at;
+        pendingPasses_ = p.pendingPasses;
+        pendingTick_ = p.pendingTick;
+    }
+
 private:
     struct Numbered {
         size_t number; // 1-based line number in the file
