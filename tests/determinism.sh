@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The same seed and the same input give the same world in every build: the release build is held
 # against the sanitizer build and the clang build, through a soak of random play and every runner
-# scenario, output for output.
+# scenario, output for output, and a save of one build loaded by the others.
 #   tests/determinism.sh [RELEASE_DIR [OTHER_DIR...]]   (default build/release, then build/asan
 #   and build/clang)
 #   SOAK_PASSES (default 3000) and SOAK_SEEDS (default "1 2 3") choose the soak runs.
@@ -94,6 +94,26 @@ for other in "${others[@]}"; do
     done
     echo "determinism: $scenarios scenarios compared, release against $label"
 done
+# A save written by the release build loads in every build to the same world, which plays on
+# alike: the save of the time machine's scenario, loaded and played 60 passes.
+save="$work/sim-release/timemachine/saved.png"
+if [ -f "$save" ]; then
+    printf 'load %s\nhash\npass 60\nhash\n' "$save" | "$release/src/sim/wreckhaul-sim" - \
+        > "$work/load-release"
+    for other in "${others[@]}"; do
+        label=$(basename "$other")
+        printf 'load %s\nhash\npass 60\nhash\n' "$save" | "$other/src/sim/wreckhaul-sim" - \
+            > "$work/load-$label" || true
+        compared=$((compared + 1))
+        if [ -s "$work/load-release" ] && cmp -s "$work/load-release" "$work/load-$label"; then
+            echo "determinism: the release build's save loads in $label to the same world"
+        else
+            echo "determinism: the release build's save loads differently in $label" >&2
+            unequal=$((unequal + 1))
+            failed=1
+        fi
+    done
+fi
 echo "determinism: $((compared - unequal)) passed, $unequal failed"
 
 exit $failed
