@@ -15,6 +15,8 @@
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 namespace wh::files {
 
 namespace {
@@ -144,7 +146,8 @@ std::string writeFileAtomic(const std::string& path, std::span<const uint8_t> by
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int writeError = errno;
-    if (std::fflush(f) != 0 || !written) {
+    // On the disk before the rename, so a crash never leaves the name holding a short file.
+    if (std::fflush(f) != 0 || !written || fsync(fileno(f)) != 0) {
         const int e = written ? errno : writeError;
         std::fclose(f);
         std::remove(part.c_str());
