@@ -137,8 +137,13 @@ double lineCost(const std::vector<std::string_view>& w, const wh::Game& g) {
     if (command == "mousedown" || command == "mousemove") {
         return dotArea(size(g.brushwidth));
     }
-    if (command == "seed") {
+    if (command == "seed" || command == "level" || command == "load") {
         return 2 * kSurface;
+    }
+    // Undo and redo put a world back; rewinding runs again at most the passes this input ran,
+    // each of them weighed when it first ran, and puts back the keyframe before them.
+    if (command == "undo" || command == "redo" || command == "rewind") {
+        return 2 * kSurface + (command == "rewind" ? kPassBudget * 2 * tableArea(g) : 0);
     }
     if (command == "dot" || command == "line" || command == "cls" || command == "hash") {
         return kSurface;
@@ -228,7 +233,7 @@ private:
     bool runBounded(const std::string& line) {
         const std::vector<std::string_view> w = words(line);
         const std::string_view command = wh::session::commandOf(line);
-        if (command == "png" || command == "view") {
+        if (command == "png" || command == "view" || command == "save") {
             return true; // no files
         }
         int64_t n = command == "work" ? 1 : 0;
