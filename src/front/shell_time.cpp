@@ -73,6 +73,13 @@ bool Shell::startUp(uint64_t seed) {
     std::vector<uint8_t> bytes;
     OwnLevelPtr level;
     std::string error;
+    if (options_.continueGame && !std::filesystem::exists(savePath)) {
+        std::fprintf(stderr,
+                     "wreckhaul: --continue: there is no autosave yet (%s is kept when a game "
+                     "ends)\n",
+                     savePath.c_str());
+        return false;
+    }
     if (!savePath.empty() || !options_.levelPath.empty()) {
         const std::string& path = savePath.empty() ? options_.levelPath : savePath;
         error = files::readFile(path, bytes);
