@@ -2,6 +2,7 @@
 // remembers what a later shape already took, and an earlier shape fills only what is left.
 #include "app/deferredpaint.hpp"
 
+#include "app/rowfill.hpp"
 #include "app/surfacesize.hpp"
 
 #include <algorithm>
@@ -18,6 +19,10 @@ constexpr int64_t kSurfaceArea = int64_t{kPlayfieldPixelsW} * kPlayfieldPixelsH;
 // them and reading pixels is the cheaper way on.
 constexpr int64_t kPixelsPerLook = 32;
 constexpr int64_t kFreeLooks = 4096;
+
+// Painting latest first pays for its bookkeeping only where shapes lie many deep; held shapes
+// whose boxes add up to less than this many times the box around them all are painted in order.
+constexpr int64_t kDeepOverdraw = 6;
 
 constexpr int64_t kWordBits = 64;
 constexpr int64_t kWordsPerRow = (kPlayfieldPixelsW + kWordBits - 1) / kWordBits;
@@ -81,6 +86,9 @@ bool DeferredPaint::readsOutweighPaint() const {
 
 bool DeferredPaint::hidden(const Shape& shape) const {
     for (int64_t ty = shape.firstRow / kTileRows; ty <= shape.lastRow / kTileRows; ++ty) {
+        if (tileStamp_[static_cast<size_t>(ty)] != stamp_) {
+            return false; // nothing taken in these rows yet
+        }
         const int32_t* tiles = tileTaken_.data() + ty * kWordsPerRow;
         for (int64_t tx = shape.firstColumn / kWordBits; tx <= shape.lastColumn / kWordBits; ++tx) {
             if (tiles[tx] != tileArea(tx, ty)) {
@@ -94,6 +102,16 @@ bool DeferredPaint::hidden(const Shape& shape) const {
 void DeferredPaint::paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t x1, Colour colour) {
     uint64_t* bits = taken_.data() + j * kWordsPerRow;
     int32_t* tiles = tileTaken_.data() + (j / kTileRows) * kWordsPerRow;
+    // Rows and tiles are cleared when first touched in a painting, not all of them each time.
+    if (rowStamp_[static_cast<size_t>(j)] != stamp_) {
+        rowStamp_[static_cast<size_t>(j)] = stamp_;
+        std::fill(bits, bits + kWordsPerRow, uint64_t{0});
+        rowTaken_[static_cast<size_t>(j)] = 0;
+    }
+    if (tileStamp_[static_cast<size_t>(j / kTileRows)] != stamp_) {
+        tileStamp_[static_cast<size_t>(j / kTileRows)] = stamp_;
+        std::fill(tiles, tiles + kWordsPerRow, 0);
+    }
     Colour* row = pixels + j * kPlayfieldPixelsW;
     // Untaken runs are gathered across word boundaries, so a long one is one fill.
     int64_t runFirst = 0;
@@ -119,7 +137,7 @@ void DeferredPaint::paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t 
             count += length;
             if (base + start != runEnd) {
                 if (runEnd >= 0) {
-                    std::fill(row + runFirst, row + runEnd, colour);
+                    fillPixels(row + runFirst, runEnd - runFirst, colour);
                 }
                 runFirst = base + start;
             }
@@ -130,7 +148,7 @@ void DeferredPaint::paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t 
         rowTaken_[static_cast<size_t>(j)] += count;
     }
     if (runEnd >= 0) {
-        std::fill(row + runFirst, row + runEnd, colour);
+        fillPixels(row + runFirst, runEnd - runFirst, colour);
     }
 }
 
@@ -138,25 +156,46 @@ void DeferredPaint::paintInto(Colour* pixels) {
     if (idle()) {
         return;
     }
-    taken_.assign(static_cast<size_t>(kWordsPerRow * kPlayfieldPixelsH), 0);
-    rowTaken_.assign(kPlayfieldPixelsH, 0);
-    tileTaken_.assign(static_cast<size_t>(kWordsPerRow * kTilesDown), 0);
+    const int64_t boxAround = (bottom_ - top_ + 1) * (right_ - left_ + 1);
+    if (!cover_ && heldArea_ < kDeepOverdraw * boxAround) {
+        for (const Held& h : shapes_) {
+            h.shape.forEachSpan([&](int64_t j, int64_t x0, int64_t x1) {
+                fillPixels(pixels + j * kPlayfieldPixelsW + x0, x1 - x0 + 1, h.colour);
+            });
+        }
+        clear();
+        return;
+    }
+    if (taken_.empty()) {
+        taken_.resize(static_cast<size_t>(kWordsPerRow * kPlayfieldPixelsH));
+        rowTaken_.resize(kPlayfieldPixelsH);
+        rowStamp_.resize(kPlayfieldPixelsH);
+        tileTaken_.resize(static_cast<size_t>(kWordsPerRow * kTilesDown));
+        tileStamp_.resize(static_cast<size_t>(kTilesDown));
+    }
+    if (++stamp_ == 0) {
+        // Every stamp has been used: start again from rows that all look stale.
+        std::fill(rowStamp_.begin(), rowStamp_.end(), 0);
+        std::fill(tileStamp_.begin(), tileStamp_.end(), 0);
+        stamp_ = 1;
+    }
     int64_t wholeRows = 0;
     for (auto it = shapes_.rbegin(); it != shapes_.rend() && wholeRows < kPlayfieldPixelsH; ++it) {
         if (hidden(it->shape)) {
             continue;
         }
         it->shape.forEachSpan([&](int64_t j, int64_t x0, int64_t x1) {
-            int32_t& rowTaken = rowTaken_[static_cast<size_t>(j)];
-            if (rowTaken < kPlayfieldPixelsW) {
+            const auto row = static_cast<size_t>(j);
+            if (rowStamp_[row] != stamp_ || rowTaken_[row] < kPlayfieldPixelsW) {
                 paintUntaken(pixels, j, x0, x1, it->colour);
-                wholeRows += rowTaken == kPlayfieldPixelsW ? 1 : 0;
+                wholeRows += rowTaken_[row] == kPlayfieldPixelsW ? 1 : 0;
             }
         });
     }
     if (cover_) {
         for (int64_t j = 0; j < kPlayfieldPixelsH; ++j) {
-            if (rowTaken_[static_cast<size_t>(j)] < kPlayfieldPixelsW) {
+            const auto row = static_cast<size_t>(j);
+            if (rowStamp_[row] != stamp_ || rowTaken_[row] < kPlayfieldPixelsW) {
                 paintUntaken(pixels, j, 0, kPlayfieldPixelsW - 1, *cover_);
             }
         }

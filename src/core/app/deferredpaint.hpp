@@ -52,9 +52,13 @@ private:
 
     // While painting, latest shape first: a bit per pixel already given its final colour, the
     // count of such pixels per row, and per tile of 16 rows by 64 columns (a word of bits).
+    // A row's or a tile row's entries count only when its stamp is this painting's.
     std::vector<uint64_t> taken_;
     std::vector<int32_t> rowTaken_;
     std::vector<int32_t> tileTaken_;
+    std::vector<uint32_t> rowStamp_;
+    std::vector<uint32_t> tileStamp_;
+    uint32_t stamp_ = 0;
 };
 
 } // namespace wh

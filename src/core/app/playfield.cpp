@@ -2,6 +2,8 @@
 // shape.hpp), and the choice between painting a shape at once and holding it back.
 #include "app/playfield.hpp"
 
+#include "app/rowfill.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,49 +13,6 @@ namespace wh {
 namespace {
 
 constexpr int64_t kFarAway = int64_t{1} << 40; // beyond any surface, still exact in a double
-
-// Row fills work in blocks of this many pixels, 64 bytes; spans shorter than a block (a rock's
-// dot) are filled pixel by pixel where they are.
-constexpr int64_t kBlock = 16;
-
-// Row fills built for the widest vector stores the processor has, chosen once when the program
-// starts. Only whole colour values are stored, so every build paints the same pixels.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define WH_ROW_FILL __attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-#endif
-#ifndef WH_ROW_FILL
-#define WH_ROW_FILL
-#endif
-
-// Both take at least one block. The last block is laid flush with the span's end, over pixels
-// the loop may already have done: filling twice, or masking twice, leaves the same colour.
-WH_ROW_FILL void fillRow(Colour* p, Colour* end, Colour colour) {
-    for (; end - p >= kBlock; p += kBlock) {
-        for (int64_t i = 0; i < kBlock; ++i) {
-            p[i] = colour;
-        }
-    }
-    if (p != end) {
-        for (int64_t i = -kBlock; i < 0; ++i) {
-            end[i] = colour;
-        }
-    }
-}
-
-WH_ROW_FILL void maskRow(Colour* p, Colour* end, Colour mask) {
-    for (; end - p >= kBlock; p += kBlock) {
-        for (int64_t i = 0; i < kBlock; ++i) {
-            p[i] &= mask;
-        }
-    }
-    if (p != end) {
-        for (int64_t i = -kBlock; i < 0; ++i) {
-            end[i] &= mask;
-        }
-    }
-}
 
 // Shapes whose bounding box holds fewer pixels than this (a rock's dot, an explosion up to about
 // 64 pixels across) are painted at once when nothing held back lies under them: a fill that
@@ -113,25 +72,10 @@ void Playfield::fillSpan(int64_t y, int64_t x0, int64_t x1, Colour colour) {
         return;
     }
     Colour* p = pixels_.data() + static_cast<size_t>(y) * kPlayfieldPixelsW + x0;
-    const int64_t n = x1 - x0 + 1;
-    Colour* end = p + n;
     if (drawMode == kDrawModeMaskNotPen) {
-        const Colour mask = ~colour;
-        if (n >= kBlock) {
-            maskRow(p, end, mask);
-            return;
-        }
-        for (; p != end; ++p) {
-            *p &= mask;
-        }
+        maskPixels(p, x1 - x0 + 1, ~colour);
     } else {
-        if (n >= kBlock) {
-            fillRow(p, end, colour);
-            return;
-        }
-        for (; p != end; ++p) {
-            *p = colour;
-        }
+        fillPixels(p, x1 - x0 + 1, colour);
     }
 }
 
