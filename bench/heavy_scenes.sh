@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The heavy scenes the panel builds in a few clicks, played through wreckhaul-sim as runner
-# scripts: each scene's passes are timed from outside (the script with its passes, less the same
-# script without them) and its world's hash is printed, so two builds can be run side by side and
+# scripts: each scene's passes are timed from outside in processor time (the script with its
+# passes, less the same script without them, each the least of five runs) and its world's hash is printed, so two builds can be run side by side and
 # must agree on every hash.
 #   bench/heavy_scenes.sh [SIM...]   (default build/release/src/sim/wreckhaul-sim)
 set -euo pipefail
@@ -53,7 +53,25 @@ script() {
     echo "hash"
 }
 
-now() { date +%s%N; }
+# Processor time (user and system) a run of the runner takes, in microseconds: other work on the
+# machine slows the wall clock more than this.
+cpu_us() {
+    local t TIMEFORMAT='%3U %3S'
+    t=$( { time "$@" >/dev/null 2>&1; } 2>&1)
+    awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d\n", (a[1] + a[2]) * 1e6 }'
+}
+
+# The least of five runs, so a busy moment on the machine counts less.
+best_us() {
+    local best="" t
+    for _ in 1 2 3 4 5; do
+        t=$(cpu_us "$@")
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then
+            best=$t
+        fi
+    done
+    echo "$best"
+}
 
 printf '%-18s %8s %12s %10s  %s\n' scene passes "ms a pass" "of 16 ms" "hash"
 for sim in "${sims[@]}"; do
@@ -63,21 +81,11 @@ for sim in "${sims[@]}"; do
         script "$type" "$count" "$fullcount" "$countstep" "$rocks" "$warm" 0 >"$work/setup.sim"
         script "$type" "$count" "$fullcount" "$countstep" "$rocks" "$warm" "$passes" \
             >"$work/scene.sim"
-        # The quicker of three runs of each, so a busy moment on the machine counts less.
-        best=""
-        for _ in 1 2 3; do
-            t0=$(now)
-            "$sim" "$work/setup.sim" >/dev/null
-            t1=$(now)
-            hash=$("$sim" "$work/scene.sim")
-            t2=$(now)
-            ns=$(((t2 - t1) - (t1 - t0)))
-            if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then
-                best=$ns
-            fi
-        done
-        awk -v n="$name" -v p="$passes" -v ns="$best" -v h="$hash" 'BEGIN {
-            ms = ns / p / 1e6; if (ms < 0) ms = 0
+        setup=$(best_us "$sim" "$work/setup.sim")
+        whole=$(best_us "$sim" "$work/scene.sim")
+        hash=$("$sim" "$work/scene.sim")
+        awk -v n="$name" -v p="$passes" -v us="$((whole - setup))" -v h="$hash" 'BEGIN {
+            ms = us / p / 1e3; if (ms < 0) ms = 0
             printf "%-18s %8d %12.3f %9.1f%%  %s\n", n, p, ms, ms / 16 * 100, h
         }'
     done

@@ -1,6 +1,5 @@
-// Row fills in blocks of 64 bytes, built for the widest vector stores the processor has and chosen
-// once when the program starts. Only whole colour values are stored, so every build paints the
-// same pixels.
+// Row fills in blocks of 64 bytes, which the compiler turns into vector stores. Only whole colour
+// values are stored, so every build paints the same pixels.
 #include "app/rowfill.hpp"
 
 namespace wh {
@@ -10,18 +9,9 @@ namespace {
 // Spans shorter than a block (a rock's dot) are filled pixel by pixel where they are.
 constexpr int64_t kBlock = 16;
 
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define WH_ROW_FILL __attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-#endif
-#ifndef WH_ROW_FILL
-#define WH_ROW_FILL
-#endif
-
 // Both take at least one block. The last block is laid flush with the span's end, over pixels
 // the loop may already have done: filling twice, or masking twice, leaves the same colour.
-WH_ROW_FILL void fillRow(Colour* p, Colour* end, Colour colour) {
+void fillRow(Colour* p, Colour* end, Colour colour) {
     for (; end - p >= kBlock; p += kBlock) {
         for (int64_t i = 0; i < kBlock; ++i) {
             p[i] = colour;
@@ -34,7 +24,7 @@ WH_ROW_FILL void fillRow(Colour* p, Colour* end, Colour colour) {
     }
 }
 
-WH_ROW_FILL void maskRow(Colour* p, Colour* end, Colour mask) {
+void maskRow(Colour* p, Colour* end, Colour mask) {
     for (; end - p >= kBlock; p += kBlock) {
         for (int64_t i = 0; i < kBlock; ++i) {
             p[i] &= mask;
