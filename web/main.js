@@ -244,7 +244,6 @@ class Page {
     const panel = document.getElementById("panel");
     panel.style.width = kPanel.width / kTwips + "px";
     panel.style.height = kPanel.height / kTwips + "px";
-    const fieldset = panel.querySelector("fieldset");
     this.controls = {};
     for (const [name, kind, left, top, width, height] of kControls) {
       let el;
@@ -278,12 +277,11 @@ class Page {
       el.classList.add("c");
       if (kind !== "label") el.dataset.field = name;
       el.setAttribute("aria-label", name);
-      // Placed on the panel; the fieldset is inset from it, so its offset is taken off.
-      el.style.left = left / kTwips - 1 + "px";
-      el.style.top = top / kTwips - 7 + "px";
+      el.style.left = left / kTwips + "px";
+      el.style.top = top / kTwips + "px";
       el.style.width = width / kTwips + "px";
       el.style.height = height / kTwips + "px";
-      fieldset.appendChild(el);
+      panel.appendChild(el); // over the frame drawn by the fieldset, at its designed place
       if (kind !== "label") this.controls[name] = { el, kind };
     }
     // The panel's controls take presses for themselves: none spawns rocks under it.

@@ -1,0 +1,272 @@
+// The page as a player meets it, in headless Chromium: real keys, clicks and drags, the panel,
+// recordings downloaded and played, screenshots; the world it reaches held against the native
+// runner fed the same input, by state hash and pixel by pixel.
+//   node page_test.mjs SITE_DIR NATIVE_SIM NATIVE_GAME WORK_DIR
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { decodePng } from "./png.mjs";
+import { serve } from "./serve.mjs";
+import puppeteer from "puppeteer-core";
+
+const [site, nativeSim, nativeGame, work] = process.argv.slice(2).map((p) => resolve(p));
+const kChromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+const server = await serve(site);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await puppeteer.launch({
+  executablePath: kChromium,
+  headless: true,
+  args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+});
+
+// A fresh page at `query`, its first frame drawn, its downloads going to a folder of its own.
+async function openPage(name, query, viewport = { width: 1000, height: 700 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  const downloads = join(work, name);
+  mkdirSync(downloads, { recursive: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.goto(`${origin}/${query}`, { waitUntil: "load" });
+  await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+  return { page, errors, downloads };
+}
+
+async function waitForFile(dir, pattern, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    const hit = readdirSync(dir).find((f) => pattern.test(f) && !f.endsWith(".crdownload"));
+    if (hit) return join(dir, hit);
+    await sleep(50);
+  }
+  throw new Error(`no download matching ${pattern} in ${dir}`);
+}
+
+// The canvas's pixels as RGB bytes.
+async function canvasRgb(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.getElementById("view");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    const rgb = new Uint8Array((d.length / 4) * 3);
+    for (let i = 0, j = 0; i < d.length; i += 4, j += 3) {
+      rgb[j] = d[i];
+      rgb[j + 1] = d[i + 1];
+      rgb[j + 2] = d[i + 2];
+    }
+    let s = "";
+    for (let i = 0; i < rgb.length; i += 0x8000) {
+      s += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    }
+    return btoa(s);
+  });
+  return Buffer.from(b64, "base64");
+}
+
+// Where view pixel (x, y) is on the screen.
+async function screenPoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const r = document.getElementById("view").getBoundingClientRect();
+    return { x: r.left + ((x + 0.5) * r.width) / 800, y: r.top + ((y + 0.5) * r.height) / 600 };
+  }, x, y);
+}
+
+// The native runner on a script: its standard output, or its failure.
+function runNative(script, dir) {
+  try {
+    return { out: execFileSync(nativeSim, [script], { cwd: dir, encoding: "latin1" }), status: 0 };
+  } catch (e) {
+    return { out: e.stdout, err: e.stderr, status: e.status };
+  }
+}
+
+function differingPixels(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
+  }
+  return n;
+}
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+const cases = {
+  // A recorded game played with real keys, clicks, the panel and the brush: the recording the page
+  // downloads replays natively to the same checkpoints, the same hash and the same view.
+  async played_game_matches_the_native_runner() {
+    const { page, errors, downloads } = await openPage("played", "?seed=2026");
+    await page.click("#record");
+    await page.focus("#view");
+    await page.keyboard.down("ArrowRight");
+    await sleep(700);
+    await page.keyboard.up("ArrowRight");
+    await page.keyboard.press("2"); // the next weapon
+    await page.keyboard.down("Space");
+    await sleep(300);
+    await page.keyboard.up("Space");
+    await page.keyboard.press("Equal"); // ten rocks at random places
+    await page.keyboard.press("p"); // the panel, and the world paused
+    await page.waitForSelector("#panel:not([hidden])");
+    const typelist = await page.$("select[data-field=typelist]");
+    await typelist.focus();
+    await page.keyboard.press("ArrowDown"); // the first type, as a player steps through the list
+    await page.keyboard.press("ArrowDown");
+    await page.click("input[data-field=number]", { clickCount: 3 });
+    await page.keyboard.type("5");
+    await page.click("input[data-field=rndxdis]");
+    await page.keyboard.press("Tab");
+    const spawn = await screenPoint(page, 600, 200);
+    await page.mouse.click(spawn.x, spawn.y); // five rocks spawned
+    await page.keyboard.press("p"); // hidden again, the world running
+    await page.keyboard.press("F6"); // the brush
+    const from = await screenPoint(page, 400, 300);
+    const to = await screenPoint(page, 520, 360);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down({ button: "right" });
+    await page.mouse.move(to.x, to.y, { steps: 6 });
+    await page.mouse.up({ button: "right" });
+    await page.keyboard.press("g");
+    await sleep(500);
+    await page.evaluate(() => window.wreckhaul.pause());
+    const hash = await page.evaluate(() => window.wreckhaul.hash());
+    const passes = await page.evaluate(() => window.wreckhaul.passes());
+    const canvas = await canvasRgb(page);
+    await page.click("#record"); // stop: the recording downloads
+    const file = await waitForFile(downloads, /^wreckhaul-recording-.*\.sim$/);
+    const text = readFileSync(file, "latin1");
+    for (const word of ["keydown 39", "char 112", "select typelist", "text number 5",
+                        "check rndxdis 1", "click ", "brush ", "char 103"]) {
+      check(text.includes(word), `the recording holds no '${word}'`);
+    }
+    writeFileSync(join(downloads, "native.sim"), text + "hash\nview native.png\n");
+    const native = runNative("native.sim", downloads);
+    check(native.status === 0, `the native runner refused the page's recording: ${native.err}`);
+    const nativeHash = native.out.trim().split("\n").pop();
+    check(nativeHash === hash, `page hash ${hash}, native ${nativeHash}`);
+    const picture = decodePng(readFileSync(join(downloads, "native.png")));
+    const differ = differingPixels(canvas, picture.rgb);
+    check(differ === 0, `${differ} pixels of the canvas differ from the native view`);
+    check(errors.length === 0, errors.join("; "));
+    return `${passes} passes, hash ${hash}, 480000 pixels alike`;
+  },
+
+  // A recording of the desktop window, chosen through the page's file chooser, plays to its end
+  // with every checkpoint met; a changed one stops where it leaves the recorded game; a script
+  // that is not a replay is refused and the game goes on untouched.
+  async desktop_recording_plays_in_the_page() {
+    const desktop = join(work, "desktop.sim");
+    const game = spawn(nativeGame, ["--seed", "77", "--record", desktop], {
+      env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" },
+      stdio: "ignore",
+    });
+    await sleep(1500);
+    game.kill("SIGTERM");
+    await new Promise((r) => game.on("exit", r));
+    const text = readFileSync(desktop, "latin1");
+    check(/^checkpoint \d+ [0-9a-f]{16}$/m.test(text.trim().split("\n").pop()),
+          "the desktop recording has no final checkpoint");
+    const lines = text.split("\n");
+    const clockAt = lines.findLastIndex((l) => l.startsWith("clock "));
+    const drifted = lines.map((l, i) => (i === clockAt ? `clock ${Number(l.slice(6)) + 1}` : l));
+    writeFileSync(join(work, "drifted.sim"), drifted.join("\n"));
+    writeFileSync(join(work, "script.sim"), "wreckhaul-replay 1\nseed 5\npass 3\ndump\n");
+
+    const { page, errors } = await openPage("desktop", "?seed=1");
+    const note = () => page.$eval("#note", (n) => n.textContent);
+    const chooser = await page.$("#replay-file");
+    await chooser.uploadFile(desktop);
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
+    check((await note()).startsWith("Replay over"), `the desktop recording: ${await note()}`);
+
+    await chooser.uploadFile(join(work, "drifted.sim"));
+    await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
+    check(/Replay stopped: drifted\.sim:\d+: the replay left the recorded game at pass \d+/
+          .test(await note()), `the changed recording: ${await note()}`);
+
+    await page.evaluate(() => window.wreckhaul.pause());
+    const before = await page.evaluate(() => window.wreckhaul.hash());
+    await chooser.uploadFile(join(work, "script.sim"));
+    await page.waitForFunction(() => document.getElementById("note").textContent.startsWith("Not"));
+    check(/^Not played: script\.sim:4: 'dump' cannot be in a replay/.test(await note()),
+          `the script: ${await note()}`);
+    check((await page.evaluate(() => window.wreckhaul.hash())) === before,
+          "a refused file changed the game");
+    check(errors.length === 0, errors.join("; "));
+    return `${lines.filter((l) => l.startsWith("checkpoint")).length} checkpoints met`;
+  },
+
+  // F12 downloads the view as a PNG, the same pixels as the canvas; the panel is in it when shown.
+  async screenshot_is_the_view() {
+    const { page, errors, downloads } = await openPage("shot", "?seed=3");
+    await page.evaluate(() => window.wreckhaul.pause());
+    const canvas = await canvasRgb(page);
+    await page.keyboard.press("F12");
+    const shot = decodePng(readFileSync(await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/)));
+    check(shot.width === 800 && shot.height === 600, `a ${shot.width} x ${shot.height} picture`);
+    const differ = differingPixels(canvas, shot.rgb);
+    check(differ === 0, `${differ} pixels of the screenshot differ from the canvas`);
+    check(errors.length === 0, errors.join("; "));
+    return "800 x 600, the canvas's pixels";
+  },
+
+  // The view grows by whole factors with square pixels; F10 fills the page at the view's shape;
+  // the panel rides on the playfield at its designed place and size.
+  async view_scales_sharp_and_the_panel_sits_as_designed() {
+    const { page, errors } = await openPage("scale", "?seed=4", { width: 1700, height: 1300 });
+    const rect = () => page.$eval("#view", (c) => {
+      const r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering };
+    });
+    let r = await rect();
+    check(r.w === 1600 && r.h === 1200, `whole factors: ${r.w} x ${r.h}`);
+    check(r.rendering === "pixelated", `image-rendering ${r.rendering}`);
+    await page.keyboard.press("F10");
+    r = await rect();
+    check(Math.abs(r.w / r.h - 4 / 3) < 0.01 && r.w > 1600, `filling: ${r.w} x ${r.h}`);
+    await page.keyboard.press("F10");
+    await page.keyboard.press("p");
+    await page.waitForSelector("#panel:not([hidden])");
+    const placed = await page.evaluate(() => {
+      const v = document.getElementById("view").getBoundingClientRect();
+      const box = (sel) => {
+        const b = document.querySelector(sel).getBoundingClientRect();
+        return [b.left - v.left, b.top - v.top, b.width, b.height].map((n) => Math.round(n / 2));
+      };
+      return { panel: box("#panel"), xdis: box("input[data-field=xdis]"),
+               number: box("input[data-field=number]") };
+    });
+    // Designed in twips: the panel at (0, 660) on the playfield, 3165 x 2835; xdis at (660, 1020)
+    // and # at (2190, 1860) on the panel, 615 x 285; fifteen twips to the pixel.
+    check(placed.panel.join() === "0,44,211,189", `panel at ${placed.panel}`);
+    check(placed.xdis.join() === "44,112,41,19", `xdis at ${placed.xdis}`);
+    check(placed.number.join() === "146,168,41,19", `# at ${placed.number}`);
+    check(errors.length === 0, errors.join("; "));
+    return "2x at 1700 x 1300, fit fills, panel placed";
+  },
+};
+
+let failed = 0;
+const started = Date.now();
+for (const [name, run] of Object.entries(cases)) {
+  const t0 = Date.now();
+  try {
+    const said = await run();
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${said}`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${e.message}`);
+  }
+}
+await browser.close();
+server.close();
+console.log(`page: ${Object.keys(cases).length - failed} of ${Object.keys(cases).length} passed ` +
+            `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
+process.exit(failed === 0 ? 0 : 1);
