@@ -5,7 +5,7 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libimgui-dev libstb-dev
             libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test test-release test-asan test-clang test-package test-web web web-run \
+.PHONY: deps build run test test-release test-asan test-clang test-package test-web web web-run web-bench \
         fuzz bench soak deb clean
 
 # Installs those of the Debian packages named in $(1) that are not installed yet.
@@ -102,7 +102,7 @@ clean:
 # server. The level picture is packed by the native levelpack of the release build. Debian's
 # emscripten finds its node modules only through NODE_PATH.
 WEB_PACKAGES := emscripten nodejs
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium npm
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8062
 web: deps
@@ -111,7 +111,7 @@ web: deps
 	cmake --build --preset release -j $(JOBS) --target levelpack
 	$(WEB_ENV) emcmake cmake -S web -B build/web-wasm -DCMAKE_BUILD_TYPE=Release \
 	    -DLEVELPACK=$(CURDIR)/build/release/tools/levelpack/levelpack
-	$(WEB_ENV) cmake --build build/web-wasm -j $(JOBS)
+	$(WEB_ENV) cmake --build build/web-wasm -j $(JOBS) --target wreckhaul wreckhaul-sim
 	rm -rf build/web
 	mkdir -p build/web
 	cp web/index.html web/style.css web/main.js build/web-wasm/wreckhaul.js \
@@ -124,10 +124,23 @@ web-run: web
 # The page in headless Chromium against the native runner, and every scenario through the runner
 # built for node against the native one. The browser tests' driver (puppeteer-core) comes from
 # npm at the versions locked in tests/web/package-lock.json.
+# npm comes with some node packages (NodeSource's) and on its own in Debian's.
+define install_web_test_tools
+@$(call install_missing,$(WEB_TEST_PACKAGES))
+@command -v npm > /dev/null || { $(call install_missing,npm); }
+cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+endef
+
 test-web: test-release web
-	@$(call install_missing,$(WEB_TEST_PACKAGES))
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	$(install_web_test_tools)
 	bash tests/web/run.sh build/release build/web-wasm build/web
+
+# The browser's budgets beside the native build, as docs/performance.md records them.
+web-bench: web
+	$(install_web_test_tools)
+	cmake --build --preset release -j $(JOBS) --target wreckhaul_bench
+	$(WEB_ENV) cmake --build build/web-wasm -j $(JOBS) --target wreckhaul-bench
+	cd tests/web && node bench.mjs ../../build/release/bench/wreckhaul_bench ../../build/web-wasm ../../build/web
 
 # The Debian package: build/wreckhaul_VERSION_ARCH.deb (install it with
 # sudo apt install ./build/wreckhaul_*.deb). dpkg-buildpackage writes its results beside the tree
