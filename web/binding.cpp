@@ -164,6 +164,11 @@ EMSCRIPTEN_KEEPALIVE const char* wh_hash() {
     return handOut(buf);
 }
 
+// The brush's width in pixels, for the circle the page draws under the pointer in brush mode.
+EMSCRIPTEN_KEEPALIVE int wh_brush_width() {
+    return web().game->brushwidth;
+}
+
 // The panel, as the page lays out its controls.
 EMSCRIPTEN_KEEPALIVE int wh_panel_visible() {
     return web().game->panel.visible ? 1 : 0;
@@ -354,6 +359,10 @@ EMSCRIPTEN_KEEPALIVE const int16_t* wh_sound_render(int frames) {
         w.sound->render(w.soundFrames);
     }
     return w.soundFrames.data();
+}
+// Sounds the mixer has started since the page opened its sound.
+EMSCRIPTEN_KEEPALIVE double wh_sound_started() {
+    return web().sound ? static_cast<double>(web().sound->mixer().started()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE void wh_sound_volume(int percent) {
     if (web().sound) {

@@ -112,6 +112,7 @@ class Page {
     this.replayName = "";
     this.panelBuilt = false;
     this.firstFrameMs = -1;
+    this.pointer = null; // the view pixel under the pointer, while it is over the view
   }
 
   str(ptr) {
@@ -344,6 +345,15 @@ class Page {
       const m = this.meter.last;
       stats.textContent = this.str(this.w._wh_stats(m ? 1 : 0, m ? m.perSecond : 0,
         m ? m.meanMs : 0, m ? m.worstMs : 0));
+    }
+    const circle = document.getElementById("brush-circle");
+    const showCircle = this.brush && this.pointer && this.pointer.inside;
+    if (circle.hidden === showCircle) circle.hidden = !showCircle;
+    if (showCircle) {
+      const width = Math.max(1, this.w._wh_brush_width());
+      circle.style.left = this.pointer.x + 0.5 + "px";
+      circle.style.top = this.pointer.y + 0.5 + "px";
+      circle.style.width = circle.style.height = width + "px";
     }
     const note = document.getElementById("note");
     if (!note.hidden && performance.now() > this.noteUntil) note.hidden = true;
@@ -762,6 +772,7 @@ class Page {
   }
 
   onPointerMove(e) {
+    this.pointer = this.viewPixel(e);
     if (!this.running || this.w._wh_replaying()) return;
     // A second button pressed or let go during a drag comes as a move naming it.
     if (e.button >= 0 && e.type === "pointermove") {
@@ -860,6 +871,9 @@ class Page {
       this.capture = null;
     });
     c.addEventListener("contextmenu", (e) => e.preventDefault());
+    c.addEventListener("pointerleave", () => {
+      this.pointer = null;
+    });
     document.getElementById("help").addEventListener("pointerdown", () => this.toggleHelp());
     const click = (id, f) => document.getElementById(id).addEventListener("click", (e) => {
       e.currentTarget.blur();
@@ -911,6 +925,7 @@ class Page {
       hash: () => this.str(this.w._wh_hash()),
       passes: () => this.w._wh_passes(),
       firstFrameMs: () => this.firstFrameMs,
+      soundsStarted: () => this.w._wh_sound_started(),
       pause: () => {
         this.running = false;
         this.draw();

@@ -134,6 +134,8 @@ const cases = {
     await page.mouse.up({ button: "right" });
     await page.keyboard.press("g");
     await sleep(500);
+    const sounds = await page.evaluate(() => window.wreckhaul.soundsStarted());
+    check(sounds > 0, "the shots made no sound");
     await page.evaluate(() => window.wreckhaul.pause());
     const hash = await page.evaluate(() => window.wreckhaul.hash());
     const passes = await page.evaluate(() => window.wreckhaul.passes());
@@ -154,7 +156,54 @@ const cases = {
     const differ = differingPixels(canvas, picture.rgb);
     check(differ === 0, `${differ} pixels of the canvas differ from the native view`);
     check(errors.length === 0, errors.join("; "));
-    return `${passes} passes, hash ${hash}, 480000 pixels alike`;
+    return `${passes} passes, ${sounds} sounds, hash ${hash}, 480000 pixels alike`;
+  },
+
+  // A controller through the browser's Gamepad API (a pad the test holds) drives the game with the
+  // keys the window's controller map gives, recorded like any keys; unplugged, it lets go.
+  async gamepad_acts_as_the_keys() {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const pad = { index: 0, id: "test pad", mapping: "standard", connected: true,
+                    axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.testPad = { pad, plugged: true };
+      Object.defineProperty(Navigator.prototype, "getGamepads", {
+        value: () => (window.testPad.plugged ? [pad] : []),
+      });
+    });
+    const downloads = join(work, "pad");
+    mkdirSync(downloads, { recursive: true });
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    await page.goto(`${origin}/?seed=11&record`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+    const set = (f) => page.evaluate(f);
+    const steps = [
+      () => { window.testPad.pad.buttons[0].pressed = true; }, // A: fire
+      () => { window.testPad.pad.buttons[0].pressed = false; },
+      () => { window.testPad.pad.axes[0] = -0.9; }, // the stick well over to the left
+      () => { window.testPad.pad.axes[0] = -0.4; }, // nearly back: still held
+      () => { window.testPad.pad.axes[0] = -0.2; },
+      () => { window.testPad.pad.buttons[2].pressed = true; }, // X: the previous weapon
+      () => { window.testPad.pad.buttons[2].pressed = false; },
+      () => { window.testPad.pad.buttons[1].pressed = true; }, // B: the trigger, held...
+      () => { window.testPad.plugged = false; }, // ...as the pad is unplugged
+    ];
+    for (const step of steps) {
+      await set(step);
+      await sleep(120);
+    }
+    await page.evaluate(() => window.wreckhaul.pause());
+    const text = await page.evaluate(() => window.wreckhaul.recordingText());
+    const keys = text.split("\n").filter((l) => /^(keydown|keyup|char) /.test(l));
+    const expected = ["keydown 32", "keyup 32", "keydown 37", "keyup 37", "char 49",
+                      "keydown 13", "keyup 13"];
+    check(keys.join() === expected.join(), `the pad gave ${keys.join(", ")}`);
+    writeFileSync(join(downloads, "pad.sim"), text);
+    const native = runNative("pad.sim", downloads);
+    check(native.status === 0, `the native runner refused the recording: ${native.err}`);
+    return keys.join(", ");
   },
 
   // A recording of the desktop window, chosen through the page's file chooser, plays to its end
