@@ -115,21 +115,22 @@ EMSCRIPTEN_KEEPALIVE void wh_playfield_press(int px, int py, int button) {
                                     static_cast<int16_t>(button)});
 }
 EMSCRIPTEN_KEEPALIVE void wh_window_mouse(int phase, int buttons, int px, int py) {
-    deliver(session::WindowMouse{static_cast<session::MousePhase>(phase),
-                                 static_cast<int16_t>(buttons),
-                                 static_cast<float>(px * kTwipsPerPixel),
-                                 static_cast<float>(py * kTwipsPerPixel)});
+    deliver(session::WindowMouse{
+        static_cast<session::MousePhase>(phase), static_cast<int16_t>(buttons),
+        static_cast<float>(px * kTwipsPerPixel), static_cast<float>(py * kTwipsPerPixel)});
 }
 // A brush stroke between two view pixels, taken onto the playfield where it lies now.
 EMSCRIPTEN_KEEPALIVE void wh_brush(int px1, int py1, int px2, int py2, int button) {
     const Game& g = *web().game;
-    const auto x = [&g](int p) { return static_cast<float>(p * kTwipsPerPixel) - g.picground.Left; };
+    const auto x = [&g](int p) {
+        return static_cast<float>(p * kTwipsPerPixel) - g.picground.Left;
+    };
     const auto y = [&g](int p) { return static_cast<float>(p * kTwipsPerPixel) - g.picground.Top; };
     deliver(session::BrushStroke{x(px1), y(py1), x(px2), y(py2), static_cast<int16_t>(button)});
 }
 EMSCRIPTEN_KEEPALIVE void wh_list_select(int list, int position) {
-    deliver(session::ListSelect{list == 0 ? session::ListId::typelist : session::ListId::subtypelist,
-                                position});
+    deliver(session::ListSelect{
+        list == 0 ? session::ListId::typelist : session::ListId::subtypelist, position});
 }
 EMSCRIPTEN_KEEPALIVE void wh_text_edit(const char* field, const char* text) {
     deliver(session::TextEdit{field, text});

@@ -10,7 +10,8 @@ const kViewH = 600;
 const kTwips = 15;
 const kNoteMs = 4000;
 const kHintMs = 6000;
-const kVolume = 80;
+const kVolume = 80; // percent, as the window's default
+const kSettingsKey = "wreckhaul.settings"; // the page's choices kept in the browser for the next visit
 
 // Virtual-key codes of the keys the browser names by their place (KeyboardEvent.code).
 const kCodeKeys = {
@@ -113,6 +114,33 @@ class Page {
     this.panelBuilt = false;
     this.firstFrameMs = -1;
     this.pointer = null; // the view pixel under the pointer, while it is over the view
+  }
+
+  // The choices kept from the last visit: sound off, the status line, filling the page.
+  loadSettings() {
+    let kept = {};
+    try {
+      kept = JSON.parse(localStorage.getItem(kSettingsKey) || "{}") || {};
+    } catch {
+      kept = {}; // storage refused or holding something else: the defaults
+    }
+    this.muted = kept.muted === true;
+    this.status = kept.status !== false;
+    this.fit = kept.fit === true;
+    const params = new URLSearchParams(location.search);
+    const volume = Number(params.get("volume"));
+    this.volume = params.has("volume") && Number.isInteger(volume) && volume >= 0 && volume <= 100
+                ? volume : kVolume;
+    if (params.has("mute")) this.muted = true;
+  }
+
+  keepSettings() {
+    try {
+      localStorage.setItem(kSettingsKey,
+        JSON.stringify({ muted: this.muted, status: this.status, fit: this.fit }));
+    } catch {
+      // storage refused (a private window, say): the choices last for this visit
+    }
   }
 
   str(ptr) {
@@ -431,7 +459,10 @@ class Page {
         stats.hidden = !stats.hidden;
         return true;
       }
-      case "F4": this.status = !this.status; return true;
+      case "F4":
+        this.status = !this.status;
+        this.keepSettings();
+        return true;
       case "F6": this.toggleBrush(); return true;
       case "F10": this.toggleFit(); return true;
       case "F11": this.toggleFullscreen(); return true;
@@ -449,8 +480,13 @@ class Page {
 
   toggleFit() {
     this.fit = !this.fit;
-    document.getElementById("fit").setAttribute("aria-pressed", String(this.fit));
+    this.keepSettings();
+    this.showFit();
     this.place();
+  }
+
+  showFit() {
+    document.getElementById("fit").setAttribute("aria-pressed", String(this.fit));
   }
 
   toggleFullscreen() {
@@ -570,7 +606,7 @@ class Page {
     if (!Context) return;
     const audio = new Context();
     this.w._wh_sound_open(audio.sampleRate);
-    this.w._wh_sound_volume(kVolume);
+    this.w._wh_sound_volume(this.volume);
     this.w._wh_sound_muted(this.muted ? 1 : 0);
     const frames = 1024;
     const node = audio.createScriptProcessor(frames, 0, 2);
@@ -588,10 +624,15 @@ class Page {
     this.audio = { context: audio, node };
   }
 
+  showSound() {
+    document.getElementById("sound").textContent = this.muted ? "Sound on" : "Sound off";
+  }
+
   toggleSound() {
     this.muted = !this.muted;
     this.w._wh_sound_muted(this.muted ? 1 : 0);
-    document.getElementById("sound").textContent = this.muted ? "Sound on" : "Sound off";
+    this.keepSettings();
+    this.showSound();
     this.showNote(this.muted ? "Sound off (F2 turns it on)" : "Sound on");
   }
 
@@ -946,6 +987,9 @@ class Page {
   }
 
   run() {
+    this.loadSettings();
+    this.showSound();
+    this.showFit();
     this.buildPanel();
     this.buildHelp();
     this.wire();

@@ -35,7 +35,8 @@ bool writePng(const std::string& path, const Colour* pixels, int width, int heig
                 static_cast<uint8_t>((v >> (kByteBits * c)) & kByteMask);
         }
     }
-    return stbi_write_png(path.c_str(), width, height, kChannels, rgb.data(), width * kChannels) != 0;
+    return stbi_write_png(path.c_str(), width, height, kChannels, rgb.data(), width * kChannels) !=
+           0;
 }
 
 } // namespace wh::sim
