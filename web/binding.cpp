@@ -240,14 +240,15 @@ EMSCRIPTEN_KEEPALIVE const char* wh_stats(int measured, double perSecond, double
 }
 
 // The help's sections for the game's keys, mouse, gamepad, weapons and panel, as lines:
-// "#title" opens a section, "input\tmeaning" is a row. The window's own keys are the page's.
+// a form feed and the title open a section (a row's input may be "#"), "input\tmeaning" is a row.
+// The window's own keys are the page's.
 EMSCRIPTEN_KEEPALIVE const char* wh_help() {
     std::string out;
     for (const front::HelpSection& s : front::helpSections()) {
         if (std::string_view(s.title) == "Window") {
             continue;
         }
-        out += '#';
+        out += '\f';
         out += s.title;
         out += '\n';
         for (const front::HelpRow& r : s.rows) {

@@ -415,7 +415,7 @@ class Page {
     let table = null;
     const rows = this.str(this.w._wh_help()).split("\n").filter((l) => l.length > 0);
     const page = [
-      "#Page",
+      "\fPage",
       "F1\tthis help, the world waiting while it is open; F1 again or a click closes it",
       "F2\tsound off / on (the first key or click lets the page play sound)",
       "F3\tstats: passes per second, pass time, rockcount, stage",
@@ -427,7 +427,7 @@ class Page {
       "Record, Play recording\ta recorded game as a download; a recording chosen or dropped on the page plays",
     ];
     for (const line of rows.concat(page)) {
-      if (line.startsWith("#")) {
+      if (line.startsWith("\f")) {
         const h = document.createElement("h2");
         h.textContent = line.slice(1);
         table = document.createElement("table");

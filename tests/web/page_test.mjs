@@ -252,6 +252,32 @@ const cases = {
     return `${lines.filter((l) => l.startsWith("checkpoint")).length} checkpoints met`;
   },
 
+  // F1 opens the help over the view with every row the game's help has, the world waiting while
+  // it is open; a click on it closes it and the world runs on.
+  async help_holds_the_world() {
+    const { page, errors } = await openPage("help", "?seed=6");
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#help:not([hidden])");
+    const at = await page.evaluate(() => window.wreckhaul.passes());
+    await sleep(400);
+    check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the world ran under the help");
+    const text = await page.$eval("#help", (h) => h.innerText);
+    for (const row of ["Keys", "Mouse", "Gamepad", "\"Rocks\" panel (p shows it)", "Page",
+                       "Left / Right arrows", "10\u00a0nuke", "how many rocks one click spawns",
+                       "F12"]) {
+      check(text.includes(row), `the help lacks '${row}'`);
+    }
+    const visible = await page.$eval("#help", (h) => h.scrollHeight <= h.clientHeight);
+    check(visible, "the help does not fit the view");
+    const p = await screenPoint(page, 400, 300);
+    await page.mouse.click(p.x, p.y);
+    await page.waitForSelector("#help", { hidden: true });
+    await sleep(200);
+    check((await page.evaluate(() => window.wreckhaul.passes())) > at, "the world did not run on");
+    check(errors.length === 0, errors.join("; "));
+    return "opened, waited, fitted, closed";
+  },
+
   // F12 downloads the view as a PNG, the same pixels as the canvas; the panel is in it when shown.
   async screenshot_is_the_view() {
     const { page, errors, downloads } = await openPage("shot", "?seed=3");
