@@ -157,7 +157,8 @@ deb:
 	fi
 	rm -rf build/deb build/wreckhaul_* build/wreckhaul-dbgsym_*
 	mkdir -p build/deb/wreckhaul
-	tar -c --exclude=./build --exclude=./out --exclude=./.git . | tar -x -C build/deb/wreckhaul
+	tar -c --exclude=./build --exclude=./out --exclude=./.git --exclude=./tests/web/node_modules . | \
+	    tar -x -C build/deb/wreckhaul
 	cd build/deb/wreckhaul && dpkg-buildpackage -us -uc -b -J$(JOBS)
 	mv build/deb/wreckhaul_* build/deb/wreckhaul-dbgsym_* build/
 	rm -rf build/deb

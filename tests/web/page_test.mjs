@@ -235,6 +235,16 @@ const cases = {
     await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
     check((await note()).startsWith("Replay over"), `the desktop recording: ${await note()}`);
 
+    // Dropped on the page, a recording plays too.
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], "dropped.sim", { type: "text/plain" }));
+      document.getElementById("frame").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, text);
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    check((await note()).startsWith("Playing dropped.sim"), `the dropped file: ${await note()}`);
+
     await chooser.uploadFile(join(work, "drifted.sim"));
     await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
     check(/Replay stopped: drifted\.sim:\d+: the replay left the recorded game at pass \d+/
@@ -276,6 +286,23 @@ const cases = {
     check((await page.evaluate(() => window.wreckhaul.passes())) > at, "the world did not run on");
     check(errors.length === 0, errors.join("; "));
     return "opened, waited, fitted, closed";
+  },
+
+  // Esc ends the game as in the window: nothing runs any more, and Enter starts a new one.
+  async esc_ends_the_game_and_enter_starts_another() {
+    const { page, errors } = await openPage("esc", "?seed=8");
+    await sleep(200);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => document.getElementById("note").textContent.startsWith("The game has ended"));
+    const at = await page.evaluate(() => window.wreckhaul.passes());
+    await sleep(300);
+    check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the ended game ran on");
+    await page.keyboard.press("Enter");
+    await sleep(300);
+    const now = await page.evaluate(() => window.wreckhaul.passes());
+    check(now > 0 && now < at + 10, `no new game: ${now} passes after ${at}`);
+    check(errors.length === 0, errors.join("; "));
+    return `ended at pass ${at}, a new game at ${now}`;
   },
 
   // F12 downloads the view as a PNG, the same pixels as the canvas; the panel is in it when shown.
