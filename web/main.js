@@ -114,6 +114,7 @@ class Page {
     this.panelBuilt = false;
     this.firstFrameMs = -1;
     this.pointer = null; // the view pixel under the pointer, while it is over the view
+    this.noteUntil = 0; // when the note shown goes (performance.now)
   }
 
   // The choices kept from the last visit: sound off, the status line, filling the page.
@@ -176,6 +177,7 @@ class Page {
 
   start(seed) {
     this.finishRecordingQuietly();
+    if (this.noteUntil === Infinity) document.getElementById("note").hidden = true;
     this.w._wh_start(seed[0], seed[1]);
     this.queue = [];
     this.capture = null;
@@ -232,7 +234,8 @@ class Page {
     if (this.running) {
       this.running = false;
       this.finishRecording();
-      this.showNote("The game has ended (Esc). Press Enter, or click the view, for a new game.");
+      this.showNote("The game has ended (Esc). Press Enter, or click the view, for a new game.",
+                    true);
     }
   }
 
@@ -403,11 +406,12 @@ class Page {
     }
   }
 
-  showNote(text) {
+  // A note for a few seconds, or until the next one when it says what to do next.
+  showNote(text, lasting = false) {
     const note = document.getElementById("note");
     note.textContent = text;
     note.hidden = false;
-    this.noteUntil = performance.now() + kNoteMs;
+    this.noteUntil = lasting ? Infinity : performance.now() + kNoteMs;
   }
 
   buildHelp() {
