@@ -96,6 +96,13 @@ class Page {
     this.canvas = document.getElementById("view");
     this.context = this.canvas.getContext("2d", { alpha: false });
     this.image = this.context.createImageData(kViewW, kViewH);
+    // The view at its own size, for drawing it enlarged (see place) and for screenshots.
+    this.source = document.createElement("canvas");
+    this.source.width = kViewW;
+    this.source.height = kViewH;
+    this.sourceContext = this.source.getContext("2d", { alpha: false });
+    this.enlarged = false;
+    this.started = false;
     this.stage = document.getElementById("stage");
     this.frame = document.getElementById("frame");
     this.queue = []; // the inputs since the last event step, in the order they came
@@ -244,7 +251,13 @@ class Page {
   draw() {
     const ptr = this.w._wh_view();
     this.image.data.set(this.w.HEAPU8.subarray(ptr, ptr + kViewW * kViewH * 4));
-    this.context.putImageData(this.image, 0, 0);
+    if (this.enlarged) {
+      this.sourceContext.putImageData(this.image, 0, 0);
+      this.context.imageSmoothingEnabled = false;
+      this.context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
+    } else {
+      this.context.putImageData(this.image, 0, 0);
+    }
     this.drawPanel();
     this.drawOverlays();
     if (this.firstFrameMs < 0) {
@@ -514,6 +527,17 @@ class Page {
     const left = Math.floor((fw - kViewW * scale) / 2);
     const top = Math.floor((fh - kViewH * scale) / 2);
     this.stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    // At a size that is no whole factor the view is drawn at the next whole factor above the
+    // screen's pixels and brought down smoothly, so its pixels stay even and crisp.
+    const screenScale = scale * (window.devicePixelRatio || 1);
+    const factor = Number.isInteger(screenScale) ? 1 : Math.ceil(screenScale);
+    this.enlarged = factor > 1;
+    if (this.canvas.width !== kViewW * factor) {
+      this.canvas.width = kViewW * factor;
+      this.canvas.height = kViewH * factor;
+    }
+    this.canvas.style.imageRendering = this.enlarged ? "auto" : "";
+    if (this.started) this.draw();
   }
 
   // The view pixel under a pointer event, and whether it is on the view at all.
@@ -543,7 +567,7 @@ class Page {
     shot.width = kViewW;
     shot.height = kViewH;
     const c = shot.getContext("2d");
-    c.drawImage(this.canvas, 0, 0);
+    c.drawImage(this.enlarged ? this.source : this.canvas, 0, 0);
     if (this.w._wh_panel_visible()) this.paintPanel(c);
     shot.toBlob((blob) => {
       const name = this.download(blob, "screenshot");
@@ -1007,6 +1031,7 @@ class Page {
       this.w._wh_start(...this.seedFromAddress());
     }
     this.restartClock();
+    this.started = true;
     this.draw();
     this.canvas.focus({ preventScroll: true });
     window.wreckhaul = this.api();

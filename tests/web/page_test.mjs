@@ -325,7 +325,8 @@ const cases = {
     const { page, errors } = await openPage("scale", "?seed=4", { width: 1700, height: 1300 });
     const rect = () => page.$eval("#view", (c) => {
       const r = c.getBoundingClientRect();
-      return { w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering };
+      return { w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering,
+               drawnW: c.width, drawnH: c.height };
     });
     let r = await rect();
     check(r.w === 1600 && r.h === 1200, `whole factors: ${r.w} x ${r.h}`);
@@ -333,7 +334,12 @@ const cases = {
     await page.keyboard.press("F10");
     r = await rect();
     check(Math.abs(r.w / r.h - 4 / 3) < 0.01 && r.w > 1600, `filling: ${r.w} x ${r.h}`);
+    // Drawn at the next whole factor above its size on the screen, then brought down smoothly.
+    check(r.drawnW === 2400 && r.drawnH === 1800 && r.rendering === "auto",
+          `filling drawn ${r.drawnW} x ${r.drawnH}, ${r.rendering}`);
     await page.keyboard.press("F10");
+    r = await rect();
+    check(r.drawnW === 800 && r.rendering === "pixelated", `whole factors again: ${r.drawnW}, ${r.rendering}`);
     await page.keyboard.press("p");
     await page.waitForSelector("#panel:not([hidden])");
     const placed = await page.evaluate(() => {
