@@ -995,6 +995,7 @@ class Page {
       passes: () => this.w._wh_passes(),
       firstFrameMs: () => this.firstFrameMs,
       soundsStarted: () => this.w._wh_sound_started(),
+      playfield: () => ({ left: this.w._wh_playfield_left(), top: this.w._wh_playfield_top() }),
       pause: () => {
         this.running = false;
         this.draw();

@@ -123,6 +123,7 @@ const cases = {
     await page.click("input[data-field=rndxdis]");
     await page.keyboard.press("Tab");
     const spawn = await screenPoint(page, 600, 200);
+    const field = await page.evaluate(() => window.wreckhaul.playfield()); // still while paused
     await page.mouse.click(spawn.x, spawn.y); // five rocks spawned
     await page.keyboard.press("p"); // hidden again, the world running
     await page.keyboard.press("F6"); // the brush
@@ -143,6 +144,9 @@ const cases = {
     await page.click("#record"); // stop: the recording downloads
     const file = await waitForFile(downloads, /^wreckhaul-recording-.*\.sim$/);
     const text = readFileSync(file, "latin1");
+    // The press lands on the playfield where the pointer was: view pixel (600, 200) in twips.
+    const click = `click ${600 * 15 - field.left} ${200 * 15 - field.top} 1`;
+    check(text.split("\n").includes(click), `no '${click}' in the recording`);
     for (const word of ["keydown 39", "char 112", "select typelist", "text number 5",
                         "check rndxdis 1", "click ", "brush ", "char 103"]) {
       check(text.includes(word), `the recording holds no '${word}'`);
@@ -322,7 +326,7 @@ const cases = {
   // The view grows by whole factors with square pixels; F10 fills the page at the view's shape;
   // the panel rides on the playfield at its designed place and size.
   async view_scales_sharp_and_the_panel_sits_as_designed() {
-    const { page, errors } = await openPage("scale", "?seed=4", { width: 1700, height: 1300 });
+    const { page, errors } = await openPage("scale", "?seed=4&record", { width: 1700, height: 1300 });
     const rect = () => page.$eval("#view", (c) => {
       const r = c.getBoundingClientRect();
       return { w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering,
@@ -356,6 +360,14 @@ const cases = {
     check(placed.panel.join() === "0,44,211,189", `panel at ${placed.panel}`);
     check(placed.xdis.join() === "44,112,41,19", `xdis at ${placed.xdis}`);
     check(placed.number.join() === "146,168,41,19", `# at ${placed.number}`);
+    // A press at twice the size lands on the view pixel under it, whichever of its four.
+    const field = await page.evaluate(() => window.wreckhaul.playfield());
+    const v = await page.$eval("#view", (c) => c.getBoundingClientRect().toJSON());
+    await page.mouse.click(v.left + 2 * 500 + 1.5, v.top + 2 * 400 + 1.5);
+    await sleep(100);
+    const text = await page.evaluate(() => window.wreckhaul.recordingText());
+    const click = `click ${500 * 15 - field.left} ${400 * 15 - field.top} 1`;
+    check(text.split("\n").includes(click), `no '${click}' in the recording`);
     check(errors.length === 0, errors.join("; "));
     return "2x at 1700 x 1300, fit fills, panel placed";
   },
