@@ -324,7 +324,7 @@ const cases = {
   },
 
   // The view grows by whole factors with square pixels; F10 fills the page at the view's shape;
-  // the panel rides on the playfield at its designed place and size.
+  // the panel rides on the playfield at its designed place and size; F11 goes fullscreen and back.
   async view_scales_sharp_and_the_panel_sits_as_designed() {
     const { page, errors } = await openPage("scale", "?seed=4&record", { width: 1700, height: 1300 });
     const rect = () => page.$eval("#view", (c) => {
@@ -368,8 +368,12 @@ const cases = {
     const text = await page.evaluate(() => window.wreckhaul.recordingText());
     const click = `click ${500 * 15 - field.left} ${400 * 15 - field.top} 1`;
     check(text.split("\n").includes(click), `no '${click}' in the recording`);
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement === null);
     check(errors.length === 0, errors.join("; "));
-    return "2x at 1700 x 1300, fit fills, panel placed";
+    return "2x at 1700 x 1300, fit fills, panel placed, fullscreen on and off";
   },
 };
 
