@@ -114,7 +114,7 @@ web: deps
 	$(WEB_ENV) cmake --build build/web-wasm -j $(JOBS) --target wreckhaul wreckhaul-sim
 	rm -rf build/web
 	mkdir -p build/web
-	cp web/index.html web/style.css web/main.js build/web-wasm/wreckhaul.js \
+	cp web/index.html web/style.css web/*.js build/web-wasm/wreckhaul.js \
 	    build/web-wasm/wreckhaul.wasm build/web/
 
 web-run: web
