@@ -10,7 +10,8 @@ import { serve } from "./serve.mjs";
 import puppeteer from "puppeteer-core";
 
 const [nativeBench, wasmBuild, site] = process.argv.slice(2).map((p) => resolve(p));
-const kRounds = 5;
+const kRounds = 9; // of each, taken in turns: the machine's load scatters single rounds widely
+const kLoads = 5; // of the page, for its first frame
 const kCourses = 300; // of 8 passes each, about as many passes as one native repetition
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -62,7 +63,7 @@ for (const f of files) {
 
 // The first frame: milliseconds from the start of the page's navigation to its first drawing.
 const first = [];
-for (let r = 0; r < kRounds; ++r) {
+for (let r = 0; r < kLoads; ++r) {
   const p = await browser.newPage();
   await p.goto(`http://127.0.0.1:${siteServer.address().port}/?seed=1`, { waitUntil: "load" });
   await p.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
@@ -78,7 +79,9 @@ const ratio = median(web) / median(native);
 console.log(`materials_1000: ${nativeRocks} rocks native, ${pageRocks} in the page`);
 console.log(`  native pass: median ${median(native).toFixed(0)} us (${fmt(native)})`);
 console.log(`  page pass:   median ${median(web).toFixed(0)} us (${fmt(web)})`);
-console.log(`  page / native: ${ratio.toFixed(2)} (budget 1.30); rounds: ${fmt(web.map((w, i) => w / native[i]), 2)}`);
+const rounds = web.map((w, i) => w / native[i]);
+console.log(`  page / native: ${ratio.toFixed(2)} (budget 1.30); round by round ${fmt(rounds, 2)}, ` +
+            `their median ${median(rounds).toFixed(2)}`);
 console.log(`files: ${files.length}, ${(raw / 1024).toFixed(0)} KiB, gzip -9 ${(gz / 1024).toFixed(0)} KiB, ` +
             `brotli ${(br / 1024).toFixed(0)} KiB (budget 1024 KiB compressed)`);
 console.log(`first frame: median ${median(first).toFixed(0)} ms after navigation (${fmt(first)}) (budget 1000 ms)`);
