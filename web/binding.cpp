@@ -313,6 +313,9 @@ EMSCRIPTEN_KEEPALIVE int wh_replaying() {
 // replay is dropped once it no longer runs.
 EMSCRIPTEN_KEEPALIVE int wh_replay_work() {
     Web& w = web();
+    if (!w.player) {
+        return 1;
+    }
     const int code = stepCode(w.player->work(w.session));
     if (code == 3) {
         replayError = w.player->error();
@@ -324,6 +327,9 @@ EMSCRIPTEN_KEEPALIVE int wh_replay_work() {
 }
 EMSCRIPTEN_KEEPALIVE int wh_replay_tick() {
     Web& w = web();
+    if (!w.player) {
+        return 1;
+    }
     const int code = stepCode(w.player->tick(w.session));
     if (code == 3) {
         replayError = w.player->error();
