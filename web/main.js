@@ -597,4 +597,13 @@ class Page {
   }
 }
 
-createWreckhaul().then((wasm) => new Page(wasm).run());
+function cannotStart(why) {
+  document.getElementById("loading").textContent = "The game could not start: " + why;
+}
+
+if (typeof createWreckhaul !== "function") {
+  cannotStart("wreckhaul.js did not load");
+} else {
+  createWreckhaul().then((wasm) => new Page(wasm).run(),
+                         (error) => cannotStart(error && error.message ? error.message : error));
+}
