@@ -178,5 +178,4 @@ export class PanelView {
     }
     c.restore();
   }
-
 }

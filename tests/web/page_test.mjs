@@ -38,10 +38,12 @@ async function openPage(name, query, viewport = { width: 1000, height: 700 }) {
   return { page, errors, downloads };
 }
 
-async function waitForFile(dir, pattern, timeoutMs = 10000) {
+// A download matching `pattern` (other than `seen`, a path already found), once it is complete.
+async function waitForFile(dir, pattern, timeoutMs = 10000, seen = null) {
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
-    const hit = readdirSync(dir).find((f) => pattern.test(f) && !f.endsWith(".crdownload"));
+    const hit = readdirSync(dir).find((f) => pattern.test(f) && !f.endsWith(".crdownload") &&
+                                             join(dir, f) !== seen);
     if (hit) return join(dir, hit);
     await sleep(50);
   }
@@ -309,18 +311,43 @@ const cases = {
     return `ended at pass ${at}, a new game at ${now}`;
   },
 
-  // F12 downloads the view as a PNG, the same pixels as the canvas; the panel is in it when shown.
+  // F12 downloads the view as a PNG, the same pixels as the canvas; with the panel shown, the
+  // panel is in the picture at its place, in its grey face, and the rest is the view's.
   async screenshot_is_the_view() {
     const { page, errors, downloads } = await openPage("shot", "?seed=3");
+    await page.keyboard.press("p"); // the panel shown, the world paused: the view holds still
+    await page.waitForSelector("#panel:not([hidden])");
+    await sleep(100);
+    const view = await canvasRgb(page);
+    await page.keyboard.press("F12");
+    const panelFile = await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/);
+    const panelShot = decodePng(readFileSync(panelFile));
+    let outside = 0;
+    let face = 0;
+    for (let y = 0; y < 600; ++y) {
+      for (let x = 0; x < 800; ++x) {
+        const i = (y * 800 + x) * 3;
+        const same = panelShot.rgb.subarray(i, i + 3).equals(view.subarray(i, i + 3));
+        const inPanel = x < 211 && y >= 44 && y < 233; // view pixels, the playfield at 0, 0
+        if (!inPanel && !same) ++outside;
+        if (inPanel && panelShot.rgb[i] === 0xd4 && panelShot.rgb[i + 1] === 0xd0) ++face;
+      }
+    }
+    check(outside === 0, `${outside} pixels outside the panel differ from the view`);
+    check(face > (211 * 189) / 2, `only ${face} pixels of the panel's face in the picture`);
+
+    await page.keyboard.press("p");
+    await page.waitForSelector("#panel", { hidden: true });
     await page.evaluate(() => window.wreckhaul.pause());
     const canvas = await canvasRgb(page);
     await page.keyboard.press("F12");
-    const shot = decodePng(readFileSync(await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/)));
+    const shot = decodePng(readFileSync(
+      await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/, 10000, panelFile)));
     check(shot.width === 800 && shot.height === 600, `a ${shot.width} x ${shot.height} picture`);
     const differ = differingPixels(canvas, shot.rgb);
     check(differ === 0, `${differ} pixels of the screenshot differ from the canvas`);
     check(errors.length === 0, errors.join("; "));
-    return "800 x 600, the canvas's pixels";
+    return `800 x 600, the canvas's pixels; with the panel, ${face} pixels of its face`;
   },
 
   // The view grows by whole factors with square pixels; F10 fills the page at the view's shape;
