@@ -3,7 +3,7 @@
 // runner fed the same input, by state hash and pixel by pixel.
 //   node page_test.mjs SITE_DIR NATIVE_SIM NATIVE_GAME WORK_DIR
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { decodePng } from "./png.mjs";
 import { serve } from "./serve.mjs";
@@ -38,12 +38,11 @@ async function openPage(name, query, viewport = { width: 1000, height: 700 }) {
   return { page, errors, downloads };
 }
 
-// A download matching `pattern` (other than `seen`, a path already found), once it is complete.
-async function waitForFile(dir, pattern, timeoutMs = 10000, seen = null) {
+// A download matching `pattern`, once it is complete.
+async function waitForFile(dir, pattern, timeoutMs = 10000) {
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
-    const hit = readdirSync(dir).find((f) => pattern.test(f) && !f.endsWith(".crdownload") &&
-                                             join(dir, f) !== seen);
+    const hit = readdirSync(dir).find((f) => pattern.test(f) && !f.endsWith(".crdownload"));
     if (hit) return join(dir, hit);
     await sleep(50);
   }
@@ -322,6 +321,7 @@ const cases = {
     await page.keyboard.press("F12");
     const panelFile = await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/);
     const panelShot = decodePng(readFileSync(panelFile));
+    rmSync(panelFile); // the next may come in the same second, under the same name
     let outside = 0;
     let face = 0;
     for (let y = 0; y < 600; ++y) {
@@ -341,8 +341,7 @@ const cases = {
     await page.evaluate(() => window.wreckhaul.pause());
     const canvas = await canvasRgb(page);
     await page.keyboard.press("F12");
-    const shot = decodePng(readFileSync(
-      await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/, 10000, panelFile)));
+    const shot = decodePng(readFileSync(await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/)));
     check(shot.width === 800 && shot.height === 600, `a ${shot.width} x ${shot.height} picture`);
     const differ = differingPixels(canvas, shot.rgb);
     check(differ === 0, `${differ} pixels of the screenshot differ from the canvas`);
