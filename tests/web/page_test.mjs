@@ -49,6 +49,12 @@ async function waitForFile(dir, pattern, timeoutMs = 10000) {
   throw new Error(`no download matching ${pattern} in ${dir}`);
 }
 
+// Waits until the page has run `n` more passes.
+async function passesGoBy(page, n) {
+  const from = await page.evaluate(() => window.wreckhaul.passes());
+  await page.waitForFunction((to) => window.wreckhaul.passes() >= to, {}, from + n);
+}
+
 // The canvas's pixels as RGB bytes.
 async function canvasRgb(page) {
   const b64 = await page.evaluate(() => {
@@ -106,11 +112,11 @@ const cases = {
     await page.click("#record");
     await page.focus("#view");
     await page.keyboard.down("ArrowRight");
-    await sleep(700);
+    await passesGoBy(page, 40);
     await page.keyboard.up("ArrowRight");
     await page.keyboard.press("2"); // the next weapon
     await page.keyboard.down("Space");
-    await sleep(300);
+    await passesGoBy(page, 20);
     await page.keyboard.up("Space");
     await page.keyboard.press("Equal"); // ten rocks at random places
     await page.keyboard.press("p"); // the panel, and the world paused
@@ -135,7 +141,7 @@ const cases = {
     await page.mouse.move(to.x, to.y, { steps: 6 });
     await page.mouse.up({ button: "right" });
     await page.keyboard.press("g");
-    await sleep(500);
+    await passesGoBy(page, 30);
     const sounds = await page.evaluate(() => window.wreckhaul.soundsStarted());
     check(sounds > 0, "the shots made no sound");
     await page.evaluate(() => window.wreckhaul.pause());
@@ -197,7 +203,7 @@ const cases = {
     ];
     for (const step of steps) {
       await set(step);
-      await sleep(120);
+      await passesGoBy(page, 3); // the pad is read once a frame: every step is seen
     }
     await page.evaluate(() => window.wreckhaul.pause());
     const text = await page.evaluate(() => window.wreckhaul.recordingText());
@@ -287,8 +293,7 @@ const cases = {
     const p = await screenPoint(page, 400, 300);
     await page.mouse.click(p.x, p.y);
     await page.waitForSelector("#help", { hidden: true });
-    await sleep(200);
-    check((await page.evaluate(() => window.wreckhaul.passes())) > at, "the world did not run on");
+    await page.waitForFunction((at) => window.wreckhaul.passes() > at, { timeout: 5000 }, at);
     check(errors.length === 0, errors.join("; "));
     return "opened, waited, fitted, closed";
   },
@@ -296,16 +301,19 @@ const cases = {
   // Esc ends the game as in the window: nothing runs any more, and Enter starts a new one.
   async esc_ends_the_game_and_enter_starts_another() {
     const { page, errors } = await openPage("esc", "?seed=8");
-    await sleep(200);
+    await page.waitForFunction(() => window.wreckhaul.passes() >= 30);
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => document.getElementById("note").textContent.startsWith("The game has ended"));
     const at = await page.evaluate(() => window.wreckhaul.passes());
     await sleep(300);
     check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the ended game ran on");
     await page.keyboard.press("Enter");
-    await sleep(300);
+    // A new game counts its passes from the start again.
+    await page.waitForFunction((at) => {
+      const n = window.wreckhaul.passes();
+      return n > 0 && n < at;
+    }, { timeout: 5000 }, at);
     const now = await page.evaluate(() => window.wreckhaul.passes());
-    check(now > 0 && now < at + 10, `no new game: ${now} passes after ${at}`);
     check(errors.length === 0, errors.join("; "));
     return `ended at pass ${at}, a new game at ${now}`;
   },
