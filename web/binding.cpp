@@ -55,22 +55,44 @@ void deliver(const session::Input& input) {
     web().session.deliver(input);
 }
 
-// What a replay step means to the page: 0 it ran, 1 the recording is over, 2 the game ended on
-// it, 3 it diverged (the message is in wh_replay_error).
+// What a replay step means to the page: it ran, the recording is over, the game ended on it, or
+// it diverged (the message is in wh_replay_error).
+constexpr int kCodePass = 0;
+constexpr int kCodeFinished = 1;
+constexpr int kCodeEnded = 2;
+constexpr int kCodeDiverged = 3;
+
 int stepCode(session::Player::Step step) {
     switch (step) {
     case session::Player::Step::pass:
-        return 0;
+        return kCodePass;
     case session::Player::Step::finished:
-        return 1;
+        return kCodeFinished;
     case session::Player::Step::ended:
-        return 2;
+        return kCodeEnded;
     default:
-        return 3;
+        return kCodeDiverged;
     }
 }
 
 std::string replayError;
+
+// Runs one step of the replay and drops the replay once it no longer runs: when it is over or
+// diverged, and when the game has ended if `endDrops` (a game ended by a work still has its tick).
+int replayStep(session::Player::Step (session::Player::*step)(session::Session&), bool endDrops) {
+    Web& w = web();
+    if (!w.player) {
+        return kCodeFinished;
+    }
+    const int code = stepCode(((*w.player).*step)(w.session));
+    if (code == kCodeDiverged) {
+        replayError = w.player->error();
+    }
+    if (code == kCodeFinished || code == kCodeDiverged || (code == kCodeEnded && endDrops)) {
+        w.player.reset();
+    }
+    return code;
+}
 
 } // namespace
 
@@ -297,47 +319,24 @@ EMSCRIPTEN_KEEPALIVE int wh_replay_open(const char* bytes, int length, const cha
     w.recorder.reset(); // a replay is not recorded
     w.recordText.reset();
     w.player = std::move(p);
-    if (const int code = stepCode(w.player->begin(w.session)); code != 0) {
-        if (code == 3) {
+    if (const int code = stepCode(w.player->begin(w.session)); code != kCodePass) {
+        if (code == kCodeDiverged) {
             replayError = w.player->error();
         }
         w.player.reset();
-        return code == 3 ? 0 : 1;
+        return code == kCodeDiverged ? 0 : 1;
     }
     return 1;
 }
 EMSCRIPTEN_KEEPALIVE int wh_replaying() {
     return web().player ? 1 : 0;
 }
-// The work of the replay's next pass, and the rest of it; each a step code (see stepCode). The
-// replay is dropped once it no longer runs.
+// The work of the replay's next pass, and the rest of it; each a step code (see stepCode).
 EMSCRIPTEN_KEEPALIVE int wh_replay_work() {
-    Web& w = web();
-    if (!w.player) {
-        return 1;
-    }
-    const int code = stepCode(w.player->work(w.session));
-    if (code == 3) {
-        replayError = w.player->error();
-    }
-    if (code == 1 || code == 3) {
-        w.player.reset();
-    }
-    return code;
+    return replayStep(&session::Player::work, false);
 }
 EMSCRIPTEN_KEEPALIVE int wh_replay_tick() {
-    Web& w = web();
-    if (!w.player) {
-        return 1;
-    }
-    const int code = stepCode(w.player->tick(w.session));
-    if (code == 3) {
-        replayError = w.player->error();
-    }
-    if (code != 0) {
-        w.player.reset();
-    }
-    return code;
+    return replayStep(&session::Player::tick, true);
 }
 EMSCRIPTEN_KEEPALIVE void wh_replay_stop() {
     web().player.reset();
