@@ -5,7 +5,8 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libimgui-dev libstb-dev
             libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test test-release test-asan test-clang test-package fuzz bench soak deb clean
+.PHONY: deps build run test test-release test-asan test-clang test-package test-web web web-run web-bench \
+        fuzz bench soak deb clean
 
 # Installs those of the Debian packages named in $(1) that are not installed yet.
 define install_missing
@@ -45,7 +46,7 @@ test-clang: deps
 	    -DCMAKE_BUILD_TYPE=Release -DWRECKHAUL_FRONT=OFF -DWRECKHAUL_BENCH=OFF
 	cmake --build build/clang -j $(JOBS) --target wreckhaul-sim wreckhaul_soak
 
-test: test-release test-asan fuzz test-clang test-package
+test: test-release test-asan fuzz test-clang test-package test-web
 	bash tests/determinism.sh
 
 # The Debian package built, linted, unpacked and run, against the release build's runner.
@@ -100,6 +101,51 @@ bench: deps
 clean:
 	rm -rf build
 
+# The browser version: Debian's emscripten builds the core, the page's binding and the runner for
+# node into build/web-wasm; build/web then holds the page's static files, ready for any web
+# server. The level picture is packed by the native levelpack of the release build. Debian's
+# emscripten finds its node modules only through NODE_PATH.
+WEB_PACKAGES := emscripten nodejs
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8062
+web: deps
+	@$(call install_missing,$(WEB_PACKAGES))
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target levelpack
+	$(WEB_ENV) emcmake cmake -S web -B build/web-wasm -DCMAKE_BUILD_TYPE=Release \
+	    -DLEVELPACK=$(CURDIR)/build/release/tools/levelpack/levelpack
+	$(WEB_ENV) cmake --build build/web-wasm -j $(JOBS) --target wreckhaul wreckhaul-sim
+	rm -rf build/web
+	mkdir -p build/web
+	cp web/index.html web/style.css web/*.js build/web-wasm/wreckhaul.js \
+	    build/web-wasm/wreckhaul.wasm build/web/
+
+web-run: web
+	@echo "Wreckhaul in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page in headless Chromium against the native runner, and every scenario through the runner
+# built for node against the native one. The browser tests' driver (puppeteer-core) comes from
+# npm at the versions locked in tests/web/package-lock.json.
+# npm comes with some node packages (NodeSource's) and on its own in Debian's.
+define install_web_test_tools
+@$(call install_missing,$(WEB_TEST_PACKAGES))
+@command -v npm > /dev/null || { $(call install_missing,npm); }
+cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+endef
+
+test-web: test-release web
+	$(install_web_test_tools)
+	bash tests/web/run.sh build/release build/web-wasm build/web
+
+# The browser's budgets beside the native build, as docs/performance.md records them.
+web-bench: web
+	$(install_web_test_tools)
+	cmake --build --preset release -j $(JOBS) --target wreckhaul_bench
+	$(WEB_ENV) cmake --build build/web-wasm -j $(JOBS) --target wreckhaul-bench
+	cd tests/web && node bench.mjs ../../build/release/bench/wreckhaul_bench ../../build/web-wasm ../../build/web
+
 # The Debian package: build/wreckhaul_VERSION_ARCH.deb (install it with
 # sudo apt install ./build/wreckhaul_*.deb). dpkg-buildpackage writes its results beside the tree
 # it builds, so it builds a copy of this one in build/deb, and the results move to build/.
@@ -115,7 +161,8 @@ deb:
 	fi
 	rm -rf build/deb build/wreckhaul_* build/wreckhaul-dbgsym_*
 	mkdir -p build/deb/wreckhaul
-	tar -c --exclude=./build --exclude=./out --exclude=./.git . | tar -x -C build/deb/wreckhaul
+	tar -c --exclude=./build --exclude=./out --exclude=./.git --exclude=./tests/web/node_modules . | \
+	    tar -x -C build/deb/wreckhaul
 	cd build/deb/wreckhaul && dpkg-buildpackage -us -uc -b -J$(JOBS)
 	mv build/deb/wreckhaul_* build/deb/wreckhaul-dbgsym_* build/
 	rm -rf build/deb

@@ -29,6 +29,7 @@ double since(std::chrono::steady_clock::time_point begin) {
 
 void fillRate(benchmark::State& state) {
     auto pf = std::make_unique<Playfield>();
+    pf->setDeferredPainting(false); // the fill itself is timed, not holding the disc back
     pf->setDrawWidth(kCraterWidth);
     pf->PSet(kDiscX, kDiscY, kWhite);
     size_t discPixels = 0;
@@ -63,6 +64,24 @@ void fillRate(benchmark::State& state) {
     // Bytes per second of the disc over those of memset: 1 is as fast as memset.
     state.counters["disc_vs_memset"] = discSeconds == 0 ? 0 : memsetSeconds / discSeconds;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+} // namespace wh::bench
+
+namespace wh::bench {
+
+void surfaceMemset(benchmark::State& state) {
+    std::vector<unsigned char> surface(size_t{kPlayfieldPixelsW} * kPlayfieldPixelsH *
+                                       sizeof(Colour));
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        std::memset(surface.data(), kMemsetByte, surface.size());
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(since(begin));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(surface.size()));
 }
 
 } // namespace wh::bench

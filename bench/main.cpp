@@ -28,6 +28,18 @@ constexpr int kNukes = 10;
 constexpr int kLiveTable = kCrowdLimit; // the most rocks that outlive the crowd limit
 constexpr int kGrowth[] = {100, 500, kLastRockIndex};
 
+// The heavy scenes the panel builds in a few clicks.
+constexpr int kHeavyExplosions = kLastRockIndex;
+constexpr ExplosionSize kWideBlast{4000, 4000, 10}; // discs 10 pixels wider every pass
+constexpr int kWideGrowPasses = 100;                // to discs 1000 pixels across
+constexpr int kWideTimedPasses = 50;                // and on to 1500
+constexpr int kRollingBoulders = 100;
+constexpr int16_t kRollingBoulderSize = 500;
+constexpr int kRollingPasses = 32;
+constexpr int kHugeBoulders = 998;
+constexpr int16_t kHugeBoulderSize = 30000; // each disc covers the whole playfield
+constexpr int kHugeBoulderPasses = 4;
+
 std::shared_ptr<const Game> shared(std::unique_ptr<Game> g) {
     return std::shared_ptr<const Game>(std::move(g));
 }
@@ -86,6 +98,26 @@ Episode fireEpisode(FireApproach approach) {
     return e;
 }
 
+Episode heavyStorm(ExplosionSize size) {
+    Episode e = episode(explosionStorm(kHeavyExplosions, size), kExplosionLife);
+    e.facts["explosions"] = countExplosions(*e.start, size.fullcount);
+    return e;
+}
+
+Episode wideExplosions() {
+    auto g = explosionStorm(kHeavyExplosions, kWideBlast);
+    runPasses(*g, kWideGrowPasses);
+    Episode e = episode(std::move(g), kWideTimedPasses);
+    e.facts["explosions"] = countExplosions(*e.start, kWideBlast.fullcount);
+    return e;
+}
+
+Episode bouldersEpisode(int count, int16_t size, int passes) {
+    Episode e = episode(boulderField(count, size), passes);
+    e.facts["boulders"] = countRocks(*e.start, RockType::boulder);
+    return e;
+}
+
 Episode darkenAndClear() {
     Episode e = episode(idleWorld(), 2);
     e.keys = {'d', 'c'};
@@ -105,12 +137,26 @@ const Episode& cached(const std::string& name, const std::function<Episode()>& b
     return it->second;
 }
 
-void registerPasses(const std::string& name, std::function<Episode()> build) {
-    benchmark::RegisterBenchmark(
-        name.c_str(),
-        [name, build](benchmark::State& state) { timeEpisodes(state, cached(name, build)); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+// The scene as the game plays it, with big shapes held back and painted once ("NAME"), and beside
+// it the same world painting every shape as it comes ("NAME/immediate"), as it did before.
+void registerPasses(const std::string& name, const std::function<Episode()>& build) {
+    for (const bool deferred : {true, false}) {
+        const std::string label = deferred ? name : name + "/immediate";
+        auto make = [build, deferred] {
+            Episode e = build();
+            if (e.start) {
+                auto g = std::make_unique<Game>(*e.start);
+                g->picground.setDeferredPainting(deferred);
+                e.start = shared(std::move(g));
+            }
+            return e;
+        };
+        benchmark::RegisterBenchmark(
+            label.c_str(),
+            [label, make](benchmark::State& state) { timeEpisodes(state, cached(label, make)); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
 }
 
 void registerScenarios() {
@@ -131,6 +177,18 @@ void registerScenarios() {
         registerPasses("full_table/" + std::to_string(n),
                        [n] { return tableEpisode(mixedWorld(n)); });
     }
+    registerPasses("heavy_storm", [] { return heavyStorm(kMissleBlast); });
+    registerPasses("heavy_nukes", [] { return heavyStorm(kNukeBlast); });
+    registerPasses("wide_explosions", wideExplosions);
+    registerPasses("rolling_boulders", [] {
+        return bouldersEpisode(kRollingBoulders, kRollingBoulderSize, kRollingPasses);
+    });
+    registerPasses("huge_boulders", [] {
+        return bouldersEpisode(kHugeBoulders, kHugeBoulderSize, kHugeBoulderPasses);
+    });
+    benchmark::RegisterBenchmark("surface_memset", surfaceMemset)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("fill_rate", fillRate)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);

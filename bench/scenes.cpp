@@ -170,14 +170,28 @@ std::unique_ptr<Game> mixedWorld(int rockcount) {
     return scatter(kMixed, rockcount);
 }
 
-std::unique_ptr<Game> explosionStorm(int count) {
+std::unique_ptr<Game> explosionStorm(int count, ExplosionSize size) {
     auto g = startUpWorld();
     Rng rng;
     rng.seed(kLayoutSeed);
-    const Spawn blast{RockType::explosion,   0, 0, 0, kMissleBlast.count, kMissleBlast.fullcount,
-                      kMissleBlast.countstep};
+    const Spawn blast{RockType::explosion, 0, 0, 0, size.count, size.fullcount, size.countstep};
     for (int k = 0; k < count; ++k) {
         click(*g, blast, uniform(rng, 0, kLevelWidth), uniform(rng, 0, kLevelHeight));
+    }
+    return g;
+}
+
+std::unique_ptr<Game> boulderField(int count, int16_t size) {
+    auto g = startUpWorld();
+    Rng rng;
+    rng.seed(kLayoutSeed);
+    const Spawn boulder{RockType::boulder, 0, 0, 0, size, 0, 0};
+    for (int k = 0; k < count && g->rocks.rockcount < kLastRockIndex; ++k) {
+        Spawn s = boulder;
+        s.xdis = drift(rng);
+        s.ydis = drift(rng);
+        click(*g, s, uniform(rng, 0, kLevelWidth),
+              uniform(rng, kDropMargin, kLevelHeight - kDropMargin));
     }
     return g;
 }

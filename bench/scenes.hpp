@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/game.hpp"
+#include "world/explosives.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -47,8 +48,13 @@ std::unique_ptr<Game> materialsWorld(int rockcount);
 // comets, boulders, skeets and planes.
 std::unique_ptr<Game> mixedWorld(int rockcount);
 
-// `count` standard explosions (the missile's) at random places over the level, not yet stepped.
-std::unique_ptr<Game> explosionStorm(int count);
+// `count` explosions of one size (the missile's unless said) at random places over the level, not
+// yet stepped.
+std::unique_ptr<Game> explosionStorm(int count, ExplosionSize size = kMissleBlast);
+
+// `count` boulders `size` pixels across clicked in at random places over the level, with random
+// displacements, not yet stepped.
+std::unique_ptr<Game> boulderField(int count, int16_t size);
 
 // `count` nukes that each touch ground at their first step, spread along the level; returned
 // after that step, with all of them turned into explosions.

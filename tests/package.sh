@@ -38,10 +38,12 @@ changes=$root/build/wreckhaul_${version}_${arch}.changes
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] && pass "the package's version is $version" ||
     fail "the package's version is $(dpkg-deb -f "$deb" Version), the project's $version"
 
-# Lintian on the binary package and on a source package made from the same tree: an error fails,
+# Lintian on the binary package and on a source package made from the same tree (without the
+# browser tests' npm driver, which is fetched, never shipped): an error fails,
 # and so does a warning that no override explains.
 mkdir -p "$work/source/wreckhaul"
-tar -C "$root" -c --exclude=./build --exclude=./out --exclude=./.git . | tar -x -C "$work/source/wreckhaul"
+tar -C "$root" -c --exclude=./build --exclude=./out --exclude=./.git --exclude=./tests/web/node_modules . |
+    tar -x -C "$work/source/wreckhaul"
 (cd "$work/source/wreckhaul" && dpkg-source -b . > /dev/null)
 for target in "$changes" "$work/source/wreckhaul_${version}.dsc"; do
     if lintian --fail-on error,warning "$target"; then

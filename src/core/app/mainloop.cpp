@@ -31,6 +31,9 @@ void mainpass(Game& g) {
     scroll(g);
     vehiclesection(g);
     rockpass(g);
+    // Whatever the pass held back lands now, so its cost is the pass's and the frame finds the
+    // pixels ready.
+    g.picground.settle();
 }
 
 void eventstep(Game& g) {

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "app/colour.hpp"
+#include "app/deferredpaint.hpp"
+#include "app/shape.hpp"
+#include "app/surfacesize.hpp"
 
 #include <cstdint>
 #include <vector>
 
 namespace wh {
 
-inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int kPlayfieldPixelsW = 4267;
-inline constexpr int kPlayfieldPixelsH = 601;
 inline constexpr int32_t kPlayfieldWidthTwips = kPlayfieldPixelsW * kTwipsPerPixel;  // 64005
 inline constexpr int32_t kPlayfieldHeightTwips = kPlayfieldPixelsH * kTwipsPerPixel; // 9015
 
@@ -54,21 +54,39 @@ public:
     static constexpr int32_t Width = kPlayfieldWidthTwips;
     static constexpr int32_t Height = kPlayfieldHeightTwips;
 
+    // The surface as immediate painting would have left it.
     const Colour* row(int y) const {
+        settle();
         return pixels_.data() + static_cast<size_t>(y) * kPlayfieldPixelsW;
     }
-    const std::vector<Colour>& pixels() const { return pixels_; }
+    const std::vector<Colour>& pixels() const {
+        settle();
+        return pixels_;
+    }
     // Counts drawing calls, so a viewer can tell that nothing has changed since it last looked.
     uint64_t revision() const { return revision_; }
 
+    // Big shapes are held back and painted when something needs the pixels, each pixel once (on
+    // by default); a read, the pixels or the end of a pass see exactly what painting each shape
+    // at once would have left. Off paints every shape as it comes, for comparisons.
+    void setDeferredPainting(bool on);
+    // Paints whatever is held back.
+    void settle() const;
+
     // Puts back a surface read with pixels(): exactly kPlayfieldPixelsW x kPlayfieldPixelsH
-    // colour values (a snapshot checks the count before it gets here).
+    // colour values (a snapshot checks the count before it gets here). Anything held back is
+    // dropped: it belonged to the surface replaced.
     void restorePixels(const std::vector<Colour>& pixels);
 
 private:
-    void fillSpan(int y, int64_t x0, int64_t x1, Colour colour);
+    void paint(const Shape& shape, Colour colour);
+    void paintNow(const Shape& shape, Colour colour);
+    void fillSpan(int64_t y, int64_t x0, int64_t x1, Colour colour);
 
-    std::vector<Colour> pixels_;
+    // What is held back is a cache of paint: reading the surface paints it, even through const.
+    mutable std::vector<Colour> pixels_;
+    mutable DeferredPaint deferred_;
+    bool deferring_ = true;
     Backdrop backdrop_;
     int16_t drawWidth_ = 1;
     uint64_t revision_ = 0;

@@ -1,0 +1,430 @@
+// The page as a player meets it, in headless Chromium: real keys, clicks and drags, the panel,
+// recordings downloaded and played, screenshots; the world it reaches held against the native
+// runner fed the same input, by state hash and pixel by pixel.
+//   node page_test.mjs SITE_DIR NATIVE_SIM NATIVE_GAME WORK_DIR
+import { execFileSync, spawn } from "node:child_process";
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { decodePng } from "./png.mjs";
+import { serve } from "./serve.mjs";
+import puppeteer from "puppeteer-core";
+
+const [site, nativeSim, nativeGame, work] = process.argv.slice(2).map((p) => resolve(p));
+const kChromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+const server = await serve(site);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await puppeteer.launch({
+  executablePath: kChromium,
+  headless: true,
+  args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+});
+
+// A fresh page at `query`, its first frame drawn, its downloads going to a folder of its own.
+async function openPage(name, query, viewport = { width: 1000, height: 700 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  const downloads = join(work, name);
+  mkdirSync(downloads, { recursive: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.goto(`${origin}/${query}`, { waitUntil: "load" });
+  await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+  return { page, errors, downloads };
+}
+
+// A download matching `pattern`, once it is complete.
+async function waitForFile(dir, pattern, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    const hit = readdirSync(dir).find((f) => pattern.test(f) && !f.endsWith(".crdownload"));
+    if (hit) return join(dir, hit);
+    await sleep(50);
+  }
+  throw new Error(`no download matching ${pattern} in ${dir}`);
+}
+
+// Waits until the page has run `n` more passes.
+async function passesGoBy(page, n) {
+  const from = await page.evaluate(() => window.wreckhaul.passes());
+  await page.waitForFunction((to) => window.wreckhaul.passes() >= to, {}, from + n);
+}
+
+// The canvas's pixels as RGB bytes.
+async function canvasRgb(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.getElementById("view");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    const rgb = new Uint8Array((d.length / 4) * 3);
+    for (let i = 0, j = 0; i < d.length; i += 4, j += 3) {
+      rgb[j] = d[i];
+      rgb[j + 1] = d[i + 1];
+      rgb[j + 2] = d[i + 2];
+    }
+    let s = "";
+    for (let i = 0; i < rgb.length; i += 0x8000) {
+      s += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    }
+    return btoa(s);
+  });
+  return Buffer.from(b64, "base64");
+}
+
+// Where view pixel (x, y) is on the screen.
+async function screenPoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const r = document.getElementById("view").getBoundingClientRect();
+    return { x: r.left + ((x + 0.5) * r.width) / 800, y: r.top + ((y + 0.5) * r.height) / 600 };
+  }, x, y);
+}
+
+// The native runner on a script: its standard output, or its failure.
+function runNative(script, dir) {
+  try {
+    return { out: execFileSync(nativeSim, [script], { cwd: dir, encoding: "latin1" }), status: 0 };
+  } catch (e) {
+    return { out: e.stdout, err: e.stderr, status: e.status };
+  }
+}
+
+function differingPixels(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
+  }
+  return n;
+}
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+const cases = {
+  // A recorded game played with real keys, clicks, the panel and the brush: the recording the page
+  // downloads replays natively to the same checkpoints, the same hash and the same view.
+  async played_game_matches_the_native_runner() {
+    const { page, errors, downloads } = await openPage("played", "?seed=2026");
+    await page.click("#record");
+    await page.focus("#view");
+    await page.keyboard.down("ArrowRight");
+    await passesGoBy(page, 40);
+    await page.keyboard.up("ArrowRight");
+    await page.keyboard.press("2"); // the next weapon
+    await page.keyboard.down("Space");
+    await passesGoBy(page, 20);
+    await page.keyboard.up("Space");
+    await page.keyboard.press("Equal"); // ten rocks at random places
+    await page.keyboard.press("p"); // the panel, and the world paused
+    await page.waitForSelector("#panel:not([hidden])");
+    const typelist = await page.$("select[data-field=typelist]");
+    await typelist.focus();
+    await page.keyboard.press("ArrowDown"); // the first type, as a player steps through the list
+    await page.keyboard.press("ArrowDown");
+    await page.click("input[data-field=number]", { clickCount: 3 });
+    await page.keyboard.type("5");
+    await page.click("input[data-field=rndxdis]");
+    await page.keyboard.press("Tab");
+    const spawn = await screenPoint(page, 600, 200);
+    const field = await page.evaluate(() => window.wreckhaul.playfield()); // still while paused
+    await page.mouse.click(spawn.x, spawn.y); // five rocks spawned
+    await page.keyboard.press("p"); // hidden again, the world running
+    await page.keyboard.press("F6"); // the brush
+    const from = await screenPoint(page, 400, 300);
+    const to = await screenPoint(page, 520, 360);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down({ button: "right" });
+    await page.mouse.move(to.x, to.y, { steps: 6 });
+    await page.mouse.up({ button: "right" });
+    await page.keyboard.press("g");
+    await passesGoBy(page, 30);
+    const sounds = await page.evaluate(() => window.wreckhaul.soundsStarted());
+    check(sounds > 0, "the shots made no sound");
+    await page.evaluate(() => window.wreckhaul.pause());
+    const hash = await page.evaluate(() => window.wreckhaul.hash());
+    const passes = await page.evaluate(() => window.wreckhaul.passes());
+    const canvas = await canvasRgb(page);
+    await page.click("#record"); // stop: the recording downloads
+    const file = await waitForFile(downloads, /^wreckhaul-recording-.*\.sim$/);
+    const text = readFileSync(file, "latin1");
+    // The press lands on the playfield where the pointer was: view pixel (600, 200) in twips.
+    const click = `click ${600 * 15 - field.left} ${200 * 15 - field.top} 1`;
+    check(text.split("\n").includes(click), `no '${click}' in the recording`);
+    for (const word of ["keydown 39", "char 112", "select typelist", "text number 5",
+                        "check rndxdis 1", "click ", "brush ", "char 103"]) {
+      check(text.includes(word), `the recording holds no '${word}'`);
+    }
+    writeFileSync(join(downloads, "native.sim"), text + "hash\nview native.png\n");
+    const native = runNative("native.sim", downloads);
+    check(native.status === 0, `the native runner refused the page's recording: ${native.err}`);
+    const nativeHash = native.out.trim().split("\n").pop();
+    check(nativeHash === hash, `page hash ${hash}, native ${nativeHash}`);
+    const picture = decodePng(readFileSync(join(downloads, "native.png")));
+    const differ = differingPixels(canvas, picture.rgb);
+    check(differ === 0, `${differ} pixels of the canvas differ from the native view`);
+    check(errors.length === 0, errors.join("; "));
+    return `${passes} passes, ${sounds} sounds, hash ${hash}, 480000 pixels alike`;
+  },
+
+  // A controller through the browser's Gamepad API (a pad the test holds) drives the game with the
+  // keys the window's controller map gives, recorded like any keys; unplugged, it lets go.
+  async gamepad_acts_as_the_keys() {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const pad = { index: 0, id: "test pad", mapping: "standard", connected: true,
+                    axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.testPad = { pad, plugged: true };
+      Object.defineProperty(Navigator.prototype, "getGamepads", {
+        value: () => (window.testPad.plugged ? [pad] : []),
+      });
+    });
+    const downloads = join(work, "pad");
+    mkdirSync(downloads, { recursive: true });
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    await page.goto(`${origin}/?seed=11&record`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+    const set = (f) => page.evaluate(f);
+    const steps = [
+      () => { window.testPad.pad.buttons[0].pressed = true; }, // A: fire
+      () => { window.testPad.pad.buttons[0].pressed = false; },
+      () => { window.testPad.pad.axes[0] = -0.9; }, // the stick well over to the left
+      () => { window.testPad.pad.axes[0] = -0.4; }, // nearly back: still held
+      () => { window.testPad.pad.axes[0] = -0.2; },
+      () => { window.testPad.pad.buttons[2].pressed = true; }, // X: the previous weapon
+      () => { window.testPad.pad.buttons[2].pressed = false; },
+      () => { window.testPad.pad.buttons[1].pressed = true; }, // B: the trigger, held...
+      () => { window.testPad.plugged = false; }, // ...as the pad is unplugged
+    ];
+    for (const step of steps) {
+      await set(step);
+      await passesGoBy(page, 3); // the pad is read once a frame: every step is seen
+    }
+    await page.evaluate(() => window.wreckhaul.pause());
+    const text = await page.evaluate(() => window.wreckhaul.recordingText());
+    const keys = text.split("\n").filter((l) => /^(keydown|keyup|char) /.test(l));
+    const expected = ["keydown 32", "keyup 32", "keydown 37", "keyup 37", "char 49",
+                      "keydown 13", "keyup 13"];
+    check(keys.join() === expected.join(), `the pad gave ${keys.join(", ")}`);
+    writeFileSync(join(downloads, "pad.sim"), text);
+    const native = runNative("pad.sim", downloads);
+    check(native.status === 0, `the native runner refused the recording: ${native.err}`);
+    return keys.join(", ");
+  },
+
+  // A recording of the desktop window, chosen through the page's file chooser, plays to its end
+  // with every checkpoint met; a changed one stops where it leaves the recorded game; a script
+  // that is not a replay is refused and the game goes on untouched.
+  async desktop_recording_plays_in_the_page() {
+    const desktop = join(work, "desktop.sim");
+    const game = spawn(nativeGame, ["--seed", "77", "--record", desktop], {
+      env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" },
+      stdio: "ignore",
+    });
+    await sleep(1500);
+    game.kill("SIGTERM");
+    await new Promise((r) => game.on("exit", r));
+    const text = readFileSync(desktop, "latin1");
+    check(/^checkpoint \d+ [0-9a-f]{16}$/m.test(text.trim().split("\n").pop()),
+          "the desktop recording has no final checkpoint");
+    const lines = text.split("\n");
+    const clockAt = lines.findLastIndex((l) => l.startsWith("clock "));
+    const drifted = lines.map((l, i) => (i === clockAt ? `clock ${Number(l.slice(6)) + 1}` : l));
+    writeFileSync(join(work, "drifted.sim"), drifted.join("\n"));
+    writeFileSync(join(work, "script.sim"), "wreckhaul-replay 1\nseed 5\npass 3\ndump\n");
+
+    const { page, errors } = await openPage("desktop", "?seed=1");
+    const note = () => page.$eval("#note", (n) => n.textContent);
+    const chooser = await page.$("#replay-file");
+    await chooser.uploadFile(desktop);
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
+    check((await note()).startsWith("Replay over"), `the desktop recording: ${await note()}`);
+
+    // Dropped on the page, a recording plays too.
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], "dropped.sim", { type: "text/plain" }));
+      document.getElementById("frame").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, text);
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    check((await note()).startsWith("Playing dropped.sim"), `the dropped file: ${await note()}`);
+
+    await chooser.uploadFile(join(work, "drifted.sim"));
+    await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
+    check(/Replay stopped: drifted\.sim:\d+: the replay left the recorded game at pass \d+/
+          .test(await note()), `the changed recording: ${await note()}`);
+
+    await page.evaluate(() => window.wreckhaul.pause());
+    const before = await page.evaluate(() => window.wreckhaul.hash());
+    await chooser.uploadFile(join(work, "script.sim"));
+    await page.waitForFunction(() => document.getElementById("note").textContent.startsWith("Not"));
+    check(/^Not played: script\.sim:4: 'dump' cannot be in a replay/.test(await note()),
+          `the script: ${await note()}`);
+    check((await page.evaluate(() => window.wreckhaul.hash())) === before,
+          "a refused file changed the game");
+    check(errors.length === 0, errors.join("; "));
+    return `${lines.filter((l) => l.startsWith("checkpoint")).length} checkpoints met`;
+  },
+
+  // F1 opens the help over the view with every row the game's help has, the world waiting while
+  // it is open; a click on it closes it and the world runs on.
+  async help_holds_the_world() {
+    const { page, errors } = await openPage("help", "?seed=6");
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#help:not([hidden])");
+    const at = await page.evaluate(() => window.wreckhaul.passes());
+    await sleep(400);
+    check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the world ran under the help");
+    const text = await page.$eval("#help", (h) => h.innerText);
+    for (const row of ["Keys", "Mouse", "Gamepad", "\"Rocks\" panel (p shows it)", "Page",
+                       "Left / Right arrows", "10\u00a0nuke", "how many rocks one click spawns",
+                       "F12"]) {
+      check(text.includes(row), `the help lacks '${row}'`);
+    }
+    const visible = await page.$eval("#help", (h) => h.scrollHeight <= h.clientHeight);
+    check(visible, "the help does not fit the view");
+    const p = await screenPoint(page, 400, 300);
+    await page.mouse.click(p.x, p.y);
+    await page.waitForSelector("#help", { hidden: true });
+    await page.waitForFunction((at) => window.wreckhaul.passes() > at, { timeout: 5000 }, at);
+    check(errors.length === 0, errors.join("; "));
+    return "opened, waited, fitted, closed";
+  },
+
+  // Esc ends the game as in the window: nothing runs any more, and Enter starts a new one.
+  async esc_ends_the_game_and_enter_starts_another() {
+    const { page, errors } = await openPage("esc", "?seed=8");
+    await page.waitForFunction(() => window.wreckhaul.passes() >= 30);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => document.getElementById("note").textContent.startsWith("The game has ended"));
+    const at = await page.evaluate(() => window.wreckhaul.passes());
+    await sleep(300);
+    check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the ended game ran on");
+    await page.keyboard.press("Enter");
+    // A new game counts its passes from the start again.
+    await page.waitForFunction((at) => {
+      const n = window.wreckhaul.passes();
+      return n > 0 && n < at;
+    }, { timeout: 5000 }, at);
+    const now = await page.evaluate(() => window.wreckhaul.passes());
+    check(errors.length === 0, errors.join("; "));
+    return `ended at pass ${at}, a new game at ${now}`;
+  },
+
+  // F12 downloads the view as a PNG, the same pixels as the canvas; with the panel shown, the
+  // panel is in the picture at its place, in its grey face, and the rest is the view's.
+  async screenshot_is_the_view() {
+    const { page, errors, downloads } = await openPage("shot", "?seed=3");
+    await page.keyboard.press("p"); // the panel shown, the world paused: the view holds still
+    await page.waitForSelector("#panel:not([hidden])");
+    await sleep(100);
+    const view = await canvasRgb(page);
+    await page.keyboard.press("F12");
+    const panelFile = await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/);
+    const panelShot = decodePng(readFileSync(panelFile));
+    rmSync(panelFile); // the next may come in the same second, under the same name
+    let outside = 0;
+    let face = 0;
+    for (let y = 0; y < 600; ++y) {
+      for (let x = 0; x < 800; ++x) {
+        const i = (y * 800 + x) * 3;
+        const same = panelShot.rgb.subarray(i, i + 3).equals(view.subarray(i, i + 3));
+        const inPanel = x < 211 && y >= 44 && y < 233; // view pixels, the playfield at 0, 0
+        if (!inPanel && !same) ++outside;
+        if (inPanel && panelShot.rgb[i] === 0xd4 && panelShot.rgb[i + 1] === 0xd0) ++face;
+      }
+    }
+    check(outside === 0, `${outside} pixels outside the panel differ from the view`);
+    check(face > (211 * 189) / 2, `only ${face} pixels of the panel's face in the picture`);
+
+    await page.keyboard.press("p");
+    await page.waitForSelector("#panel", { hidden: true });
+    await page.evaluate(() => window.wreckhaul.pause());
+    const canvas = await canvasRgb(page);
+    await page.keyboard.press("F12");
+    const shot = decodePng(readFileSync(await waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/)));
+    check(shot.width === 800 && shot.height === 600, `a ${shot.width} x ${shot.height} picture`);
+    const differ = differingPixels(canvas, shot.rgb);
+    check(differ === 0, `${differ} pixels of the screenshot differ from the canvas`);
+    check(errors.length === 0, errors.join("; "));
+    return `800 x 600, the canvas's pixels; with the panel, ${face} pixels of its face`;
+  },
+
+  // The view grows by whole factors with square pixels; F10 fills the page at the view's shape;
+  // the panel rides on the playfield at its designed place and size; F11 goes fullscreen and back.
+  async view_scales_sharp_and_the_panel_sits_as_designed() {
+    const { page, errors } = await openPage("scale", "?seed=4&record", { width: 1700, height: 1300 });
+    const rect = () => page.$eval("#view", (c) => {
+      const r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering,
+               drawnW: c.width, drawnH: c.height };
+    });
+    let r = await rect();
+    check(r.w === 1600 && r.h === 1200, `whole factors: ${r.w} x ${r.h}`);
+    check(r.rendering === "pixelated", `image-rendering ${r.rendering}`);
+    await page.keyboard.press("F10");
+    r = await rect();
+    check(Math.abs(r.w / r.h - 4 / 3) < 0.01 && r.w > 1600, `filling: ${r.w} x ${r.h}`);
+    // Drawn at the next whole factor above its size on the screen, then brought down smoothly.
+    check(r.drawnW === 2400 && r.drawnH === 1800 && r.rendering === "auto",
+          `filling drawn ${r.drawnW} x ${r.drawnH}, ${r.rendering}`);
+    await page.keyboard.press("F10");
+    r = await rect();
+    check(r.drawnW === 800 && r.rendering === "pixelated", `whole factors again: ${r.drawnW}, ${r.rendering}`);
+    await page.keyboard.press("p");
+    await page.waitForSelector("#panel:not([hidden])");
+    const placed = await page.evaluate(() => {
+      const v = document.getElementById("view").getBoundingClientRect();
+      const box = (sel) => {
+        const b = document.querySelector(sel).getBoundingClientRect();
+        return [b.left - v.left, b.top - v.top, b.width, b.height].map((n) => Math.round(n / 2));
+      };
+      return { panel: box("#panel"), xdis: box("input[data-field=xdis]"),
+               number: box("input[data-field=number]") };
+    });
+    // Designed in twips: the panel at (0, 660) on the playfield, 3165 x 2835; xdis at (660, 1020)
+    // and # at (2190, 1860) on the panel, 615 x 285; fifteen twips to the pixel.
+    check(placed.panel.join() === "0,44,211,189", `panel at ${placed.panel}`);
+    check(placed.xdis.join() === "44,112,41,19", `xdis at ${placed.xdis}`);
+    check(placed.number.join() === "146,168,41,19", `# at ${placed.number}`);
+    // A press at twice the size lands on the view pixel under it, whichever of its four.
+    const field = await page.evaluate(() => window.wreckhaul.playfield());
+    const v = await page.$eval("#view", (c) => c.getBoundingClientRect().toJSON());
+    await page.mouse.click(v.left + 2 * 500 + 1.5, v.top + 2 * 400 + 1.5);
+    await sleep(100);
+    const text = await page.evaluate(() => window.wreckhaul.recordingText());
+    const click = `click ${500 * 15 - field.left} ${400 * 15 - field.top} 1`;
+    check(text.split("\n").includes(click), `no '${click}' in the recording`);
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    check(errors.length === 0, errors.join("; "));
+    return "2x at 1700 x 1300, fit fills, panel placed, fullscreen on and off";
+  },
+};
+
+let failed = 0;
+const started = Date.now();
+for (const [name, run] of Object.entries(cases)) {
+  const t0 = Date.now();
+  try {
+    const said = await run();
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${said}`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${e.message}`);
+  }
+}
+await browser.close();
+server.close();
+console.log(`page: ${Object.keys(cases).length - failed} of ${Object.keys(cases).length} passed ` +
+            `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,110 @@
+// What the page shows over the view on its own account: the status line, the stats, short
+// notes, the hint that help exists, the help, and the brush's circle; never part of the game.
+
+const kNoteMs = 4000;
+const kHintMs = 6000;
+
+export class Overlays {
+  constructor(page) {
+    this.page = page;
+    this.status = true; // the status line shown
+    this.noteUntil = 0; // when the note shown goes (performance.now)
+    this.meter = { start: 0, passes: 0, work: 0, worst: 0, last: null };
+  }
+
+  draw() {
+    const status = document.getElementById("status");
+    status.hidden = !this.status;
+    if (this.status) {
+      const pass = this.page.w._wh_replaying() ? this.page.w._wh_passes() : -1;
+      const text = this.page.str(this.page.w._wh_status(pass)).trim().split("\n").join("  ·  ");
+      if (status.textContent !== text) status.textContent = text;
+    }
+    const stats = document.getElementById("stats");
+    if (!stats.hidden) {
+      const m = this.meter.last;
+      stats.textContent = this.page.str(this.page.w._wh_stats(m ? 1 : 0, m ? m.perSecond : 0,
+        m ? m.meanMs : 0, m ? m.worstMs : 0));
+    }
+    const circle = document.getElementById("brush-circle");
+    const showCircle = this.page.brush && this.page.pointer && this.page.pointer.inside;
+    if (circle.hidden === showCircle) circle.hidden = !showCircle;
+    if (showCircle) {
+      const width = Math.max(1, this.page.w._wh_brush_width());
+      circle.style.left = this.page.pointer.x + 0.5 + "px";
+      circle.style.top = this.page.pointer.y + 0.5 + "px";
+      circle.style.width = circle.style.height = width + "px";
+    }
+    const note = document.getElementById("note");
+    if (!note.hidden && performance.now() > this.noteUntil) note.hidden = true;
+    const hint = document.getElementById("hint");
+    if (!hint.hidden && performance.now() > kHintMs) hint.hidden = true;
+  }
+
+  measure(ms) {
+    const m = this.meter;
+    const now = performance.now();
+    if (m.start === 0) m.start = now;
+    ++m.passes;
+    m.work += ms;
+    m.worst = Math.max(m.worst, ms);
+    if (now - m.start >= 1000) {
+      m.last = { perSecond: (m.passes * 1000) / (now - m.start), meanMs: m.work / m.passes,
+                 worstMs: m.worst };
+      Object.assign(m, { start: now, passes: 0, work: 0, worst: 0 });
+    }
+  }
+
+  // A note for a few seconds, or until the next one when it says what to do next.
+  showNote(text, lasting = false) {
+    const note = document.getElementById("note");
+    note.textContent = text;
+    note.hidden = false;
+    this.noteUntil = lasting ? Infinity : performance.now() + kNoteMs;
+  }
+
+  buildHelp() {
+    const help = document.getElementById("help");
+    let table = null;
+    const rows = this.page.str(this.page.w._wh_help()).split("\n").filter((l) => l.length > 0);
+    const page = [
+      "\fPage",
+      "F1\tthis help, the world waiting while it is open; F1 again or a click closes it",
+      "F2\tsound off / on (the first key or click lets the page play sound)",
+      "F3\tstats: passes per second, pass time, rockcount, stage",
+      "F4\tthe status line on / off",
+      "F6\tbrush on / off: drag on the playfield to paint, right button digs",
+      "F10\tthe view in whole factors (sharpest) or filling the page",
+      "F11\tfullscreen on / off",
+      "F12\tscreenshot: a PNG download of the 800 x 600 view",
+      "Record, Play recording\ta recorded game as a download; a recording chosen or dropped on the page plays",
+    ];
+    for (const line of rows.concat(page)) {
+      if (line.startsWith("\f")) {
+        const h = document.createElement("h2");
+        h.textContent = line.slice(1);
+        table = document.createElement("table");
+        help.append(h, table);
+      } else {
+        const [input, meaning] = line.split("\t");
+        const tr = table.insertRow();
+        tr.insertCell().textContent = input;
+        tr.insertCell().textContent = meaning;
+      }
+    }
+  }
+
+  endLastingNote() {
+    if (this.noteUntil === Infinity) document.getElementById("note").hidden = true;
+  }
+
+  toggleStats() {
+    const stats = document.getElementById("stats");
+    stats.hidden = !stats.hidden;
+  }
+
+  showHelp(shown) {
+    document.getElementById("help").hidden = !shown;
+    document.getElementById("hint").hidden = true;
+  }
+}

@@ -1,0 +1,181 @@
+// The "Rocks" panel as form controls at their designed place and size, riding on the playfield
+// and hidden until p; what the player does with them reaches the game as the session's inputs.
+
+export const kTwips = 15; // to the pixel
+
+// The panel's controls at their designed place and size (twips, on the panel), in tab order,
+// then the labels that never take the focus.
+export const kPanel = { left: 0, top: 660, width: 3165, height: 2835 };
+const kControls = [
+  ["rndfullcount", "check", 2820, 1290, 285, 285],
+  ["typelist", "list", 930, 450, 1125, 255],
+  ["subtypelist", "list", 930, 720, 1125, 255],
+  ["xdis", "text", 660, 1020, 615, 285],
+  ["ydis", "text", 660, 1290, 615, 285],
+  ["xt", "text", 660, 1590, 615, 285],
+  ["yt", "text", 660, 1860, 615, 285],
+  ["counttext", "text", 2190, 1020, 615, 285],
+  ["fullcount", "text", 2190, 1290, 615, 285],
+  ["countstep", "text", 2190, 1560, 615, 285],
+  ["number", "text", 2190, 1860, 615, 285],
+  ["rndxdis", "check", 1290, 1020, 285, 285],
+  ["rndydis", "check", 1290, 1290, 285, 285],
+  ["rndcount", "check", 2820, 1020, 285, 285],
+  ["Type", "label", 210, 450, 765, 255],
+  ["typelbl", "code", 2040, 450, 765, 255],
+  ["Subtype", "label", 210, 720, 765, 255],
+  ["subtypelbl", "code", 2040, 720, 765, 255],
+  ["xdis", "label", 210, 1020, 525, 285],
+  ["count", "label", 1740, 1020, 525, 285],
+  ["ydis", "label", 210, 1290, 525, 285],
+  ["full", "label", 1740, 1290, 525, 285],
+  ["step", "label", 1740, 1560, 525, 285],
+  ["xt", "label", 210, 1590, 525, 285],
+  ["yt", "label", 210, 1860, 525, 285],
+  ["#", "label", 1740, 1860, 525, 285],
+];
+
+export class PanelView {
+  constructor(page) {
+    this.page = page;
+    this.controls = {};
+  }
+
+  build() {
+    const panel = document.getElementById("panel");
+    panel.style.width = kPanel.width / kTwips + "px";
+    panel.style.height = kPanel.height / kTwips + "px";
+    this.controls = {};
+    for (const [name, kind, left, top, width, height] of kControls) {
+      let el;
+      if (kind === "list") {
+        el = document.createElement("select");
+        el.addEventListener("change", () => {
+          const list = name === "typelist" ? 0 : 1;
+          const at = el.selectedIndex;
+          this.page.input(() => this.page.w._wh_list_select(list, at));
+        });
+      } else if (kind === "text") {
+        el = document.createElement("input");
+        el.type = "text";
+        el.spellcheck = false;
+        el.addEventListener("input", () => {
+          const text = el.value;
+          this.page.input(() =>
+            this.page.withString(name, (f) => this.page.withString(text, (t) => this.page.w._wh_text_edit(f, t))));
+        });
+      } else if (kind === "check") {
+        el = document.createElement("input");
+        el.type = "checkbox";
+        el.addEventListener("change", () => {
+          const ticked = el.checked ? 1 : 0;
+          this.page.input(() => this.page.withString(name, (f) => this.page.w._wh_check(f, ticked)));
+        });
+      } else {
+        el = document.createElement("label");
+        el.textContent = kind === "label" ? name : "0";
+      }
+      el.classList.add("c");
+      if (kind !== "label") el.dataset.field = name;
+      el.setAttribute("aria-label", name);
+      el.style.left = left / kTwips + "px";
+      el.style.top = top / kTwips + "px";
+      el.style.width = width / kTwips + "px";
+      el.style.height = height / kTwips + "px";
+      panel.appendChild(el); // over the frame drawn by the fieldset, at its designed place
+      if (kind !== "label") this.controls[name] = { el, kind };
+    }
+    // The panel's controls take presses for themselves: none spawns rocks under it.
+    for (const type of ["pointerdown", "mousedown", "contextmenu"]) {
+      panel.addEventListener(type, (e) => e.stopPropagation());
+    }
+  }
+
+  draw() {
+    const w = this.page.w;
+    const panel = document.getElementById("panel");
+    const visible = w._wh_panel_visible() !== 0;
+    if (panel.hidden === visible) panel.hidden = !visible;
+    if (!visible) return;
+    panel.style.left = (w._wh_playfield_left() + kPanel.left) / kTwips + "px";
+    panel.style.top = (w._wh_playfield_top() + kPanel.top) / kTwips + "px";
+    for (const name in this.controls) {
+      const { el, kind } = this.controls[name];
+      if (kind === "list") {
+        const list = name === "typelist" ? 0 : 1;
+        const count = w._wh_list_count(list);
+        if (el.options.length !== count) {
+          el.replaceChildren();
+          for (let i = 0; i < count; ++i) {
+            el.add(new Option(this.page.str(w._wh_list_entry(list, i))));
+          }
+        }
+        const selected = w._wh_list_selected(list);
+        if (el.selectedIndex !== selected && this.page.queue.length === 0) el.selectedIndex = selected;
+      } else {
+        // A box being typed into keeps what the player typed until the game has it.
+        if (document.activeElement === el || this.page.queue.length > 0) continue;
+        this.page.withString(name, (f) => {
+          if (kind === "text") {
+            const text = this.page.str(w._wh_panel_text(f));
+            if (el.value !== text) el.value = text;
+          } else if (kind === "check") {
+            el.checked = w._wh_panel_ticked(f) !== 0;
+          } else {
+            el.textContent = this.page.str(w._wh_panel_text(f));
+          }
+        });
+      }
+    }
+  }
+
+  // The panel drawn into a picture: its face, frame, captions and controls' contents.
+  paint(c) {
+    const panel = document.getElementById("panel");
+    const x0 = parseFloat(panel.style.left);
+    const y0 = parseFloat(panel.style.top);
+    c.save();
+    c.fillStyle = "#d4d0c8";
+    c.fillRect(x0, y0, kPanel.width / kTwips, kPanel.height / kTwips);
+    c.strokeStyle = "#808080";
+    c.strokeRect(x0 + 1.5, y0 + 7.5, kPanel.width / kTwips - 3, kPanel.height / kTwips - 9);
+    c.font = "11px monospace";
+    c.textBaseline = "middle";
+    c.fillStyle = "#d4d0c8";
+    c.fillRect(x0 + 6, y0, 36, 14);
+    c.fillStyle = "#000";
+    c.fillText("Rocks", x0 + 8, y0 + 7);
+    for (const [name, kind, left, top, width, height] of kControls) {
+      const x = x0 + left / kTwips;
+      const y = y0 + top / kTwips;
+      const w = width / kTwips;
+      const h = height / kTwips;
+      let text = kind === "label" ? name : "";
+      const control = this.controls[name];
+      if (kind !== "label" && control) {
+        const el = control.el;
+        if (kind === "list") text = el.selectedIndex >= 0 ? el.options[el.selectedIndex].text : "";
+        else if (kind === "text") text = el.value;
+        else if (kind === "code") text = el.textContent;
+        if (kind === "list" || kind === "text" || kind === "check") {
+          c.fillStyle = "#fff";
+          c.fillRect(x, y, w, h);
+          c.strokeStyle = "#808080";
+          c.strokeRect(x + 0.5, y + 0.5, w - 1, h - 1);
+          if (kind === "check" && el.checked) {
+            c.fillStyle = "#000";
+            c.fillRect(x + 5, y + 5, w - 10, h - 10);
+          }
+        }
+      }
+      c.fillStyle = "#000";
+      c.save();
+      c.beginPath();
+      c.rect(x, y, w, h);
+      c.clip();
+      c.fillText(text, x + (kind === "text" || kind === "list" ? 3 : 0), y + h / 2);
+      c.restore();
+    }
+    c.restore();
+  }
+}
