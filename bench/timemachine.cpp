@@ -12,6 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +93,7 @@ void loadFile(benchmark::State& state) {
 // played forward again (untimed) whenever it runs out of past.
 void rewoundFrame(benchmark::State& state) {
     auto p = busySession();
+    double worst = 0; // seconds, the slowest frame: the one that rebuilds from a keyframe
     for (auto _ : state) {
         if (p->session.passes() <= p->session.rewindLimit() ||
             p->session.passes() + kRewoundFrames < kPlayedPasses) {
@@ -97,8 +101,12 @@ void rewoundFrame(benchmark::State& state) {
             p = busySession();
             state.ResumeTiming();
         }
+        const auto begin = std::chrono::steady_clock::now();
         p->session.rewindTo(p->session.passes() - 1);
+        worst = std::max(
+            worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
+    state.counters["worst_ms"] = worst * 1000;
     const session::History* h = p->session.history();
     state.counters["history_MB"] =
         static_cast<double>(h->rewindBytes() + h->undoBytes()) / (1024 * 1024);

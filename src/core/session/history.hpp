@@ -16,9 +16,9 @@ namespace wh::session {
 struct HistoryLimits {
     size_t undoSteps = 100;                // steps kept for undo, and as many for redo
     size_t undoBytes = size_t{20} << 20;   // snapshots of undo and redo together
-    uint64_t keyframeEvery = 64;           // passes between keyframes
+    uint64_t keyframeEvery = 8;            // passes between keyframes
     uint64_t rewindPasses = 64000 / 16;    // how far back rewinding reaches: 64 seconds
-    size_t rewindBytes = size_t{36} << 20; // keyframes and the rewound pass's neighbours
+    size_t rewindBytes = size_t{48} << 20; // keyframes and the rewound pass's neighbours
 };
 
 // One thing the session did, kept to be done again.
