@@ -54,20 +54,27 @@ test-package: test-release
 	bash tests/package.sh build/release
 
 # libFuzzer (clang, under the sanitizers) on the panel's number reading, on the runner's script
-# lines and on saves and level pictures: a short run of each in the tests, as long as asked by
-# hand, one target or all:
+# lines, on saves and level pictures and on PNG files alone (each through libpng, and through stb
+# as the browser reads them): a short run of each in the tests, as long as asked by hand, one
+# target or all:
 #   make fuzz FUZZ_RUNS=200000 (each target in turn)   make fuzz FUZZ_RUNS=-1 FUZZ_TARGETS=script
 # (-1: until stopped, so name one target).
 # The core is built by clang with coverage for the fuzzer into build/fuzz; new inputs collect in
 # build/fuzz/corpus-NAME, and a crash leaves its input in build/fuzz as crash-*.
-FUZZ_TARGETS ?= textnumber script save
+FUZZ_TARGETS ?= textnumber script save save_stb png png_stb
 FUZZ_RUNS ?=
 FUZZ_RUNS_textnumber := $(or $(FUZZ_RUNS),300000)
 FUZZ_RUNS_script := $(or $(FUZZ_RUNS),4000)
 FUZZ_RUNS_save := $(or $(FUZZ_RUNS),40)
+FUZZ_RUNS_save_stb := $(or $(FUZZ_RUNS),40)
+FUZZ_RUNS_png := $(or $(FUZZ_RUNS),30000)
+FUZZ_RUNS_png_stb := $(or $(FUZZ_RUNS),30000)
 FUZZ_MAX_LEN_textnumber := 512
 FUZZ_MAX_LEN_script := 4096
 FUZZ_MAX_LEN_save := 4096
+FUZZ_MAX_LEN_save_stb := 4096
+FUZZ_MAX_LEN_png := 1024
+FUZZ_MAX_LEN_png_stb := 1024
 fuzz: deps
 	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	    -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g -fsanitize=fuzzer-no-link" \
@@ -78,7 +85,10 @@ fuzz: deps
 	cd build/fuzz && for t in $(FUZZ_TARGETS); do \
 	    case $$t in textnumber) runs=$(FUZZ_RUNS_textnumber) len=$(FUZZ_MAX_LEN_textnumber);; \
 	                script) runs=$(FUZZ_RUNS_script) len=$(FUZZ_MAX_LEN_script);; \
-	                save) runs=$(FUZZ_RUNS_save) len=$(FUZZ_MAX_LEN_save);; esac; \
+	                save) runs=$(FUZZ_RUNS_save) len=$(FUZZ_MAX_LEN_save);; \
+	                save_stb) runs=$(FUZZ_RUNS_save_stb) len=$(FUZZ_MAX_LEN_save_stb);; \
+	                png) runs=$(FUZZ_RUNS_png) len=$(FUZZ_MAX_LEN_png);; \
+	                png_stb) runs=$(FUZZ_RUNS_png_stb) len=$(FUZZ_MAX_LEN_png_stb);; esac; \
 	    ./tests/fuzz/wreckhaul_libfuzzer_$$t -runs=$$runs -max_len=$$len -seed=1 corpus-$$t || exit 1; \
 	done
 

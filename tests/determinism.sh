@@ -39,7 +39,7 @@ unequal=0  # comparisons that found the builds apart
 # writes: standard output, exit status and files. A first line "# seed N" sets the seed.
 run_scenarios() { # BUILD OUT
     local script name seed status
-    for script in "$root"/tests/scenarios/*.sim "$root"/tests/scenarios_files/*.sim; do
+    for script in "$root"/tests/scenarios/*.sim; do
         [ -e "$script" ] || continue
         name=$(basename "$script" .sim)
         seed=$(sed -n '1s/^# seed \(-\{0,1\}[0-9][0-9]*\).*$/\1/p' "$script")

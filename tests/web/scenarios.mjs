@@ -1,9 +1,10 @@
 // Every scenario of tests/scenarios through the runner built for node and through the native one:
 // the same standard output, standard error and exit status, the same files written, and the
-// pictures the same pixel by pixel (their compression may differ).
+// pictures the same pixel by pixel (their compression may differ); then the saves they wrote,
+// each loaded by both runners to the same world.
 //   node scenarios.mjs NATIVE_SIM WASM_SIM_JS SCENARIO_DIR WORK_DIR
 import { execFile } from "node:child_process";
-import { mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { promisify } from "node:util";
 import { decodePng } from "./png.mjs";
@@ -67,6 +68,35 @@ async function compare(script) {
   return { name, problems };
 }
 
+// Saves cross over: every save a scenario wrote, loaded by each runner from the other's files,
+// gives one world, whichever codec wrote it and whichever reads it.
+async function crossLoad() {
+  const problems = [];
+  let loads = 0;
+  for (const name of readdirSync(workDir).sort()) {
+    const nativeDir = join(workDir, name, "native");
+    for (const file of readdirSync(nativeDir).filter((f) => f.endsWith(".png")).sort()) {
+      if (!readFileSync(join(nativeDir, file)).includes("whSv")) continue;
+      const hashes = [];
+      for (const writer of ["native", "wasm"]) {
+        const saved = join(workDir, name, writer, file);
+        const dir = join(workDir, name, `cross-${writer}`);
+        mkdirSync(dir, { recursive: true });
+        const script = join(dir, "load.sim");
+        writeFileSync(script, `load ${saved}\nhash\n`);
+        const n = await runOne(nativeSim, [script], dir);
+        const w = await runOne(process.execPath, ["--no-experimental-fetch", wasmSim, script], dir);
+        hashes.push(`${n.status} ${n.stdout.trim()}`, `${w.status} ${w.stdout.trim()}`);
+        loads += 2;
+      }
+      if (!hashes.every((h) => h === hashes[0]) || !hashes[0].startsWith("0 ")) {
+        problems.push(`${name}/${file}: ${hashes.join(" | ")}`);
+      }
+    }
+  }
+  return { loads, problems };
+}
+
 const scripts = readdirSync(scenarioDir).filter((f) => f.endsWith(".sim")).sort();
 const started = Date.now();
 let failed = 0;
@@ -81,6 +111,11 @@ async function worker() {
   }
 }
 await Promise.all(Array.from({ length: kParallel }, worker));
+const crossed = await crossLoad();
+for (const p of crossed.problems) console.log(`FAIL saves cross over: ${p}`);
+if (crossed.loads === 0) console.log("FAIL saves cross over: no scenario wrote a save");
+if (crossed.problems.length > 0 || crossed.loads === 0) ++failed;
 console.log(`scenarios: ${scripts.length - failed} of ${scripts.length} the same through the ` +
-            `runner built for node (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+            `runner built for node, ${crossed.loads} loads of each other's saves ` +
+            `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
 process.exit(failed === 0 ? 0 : 1);

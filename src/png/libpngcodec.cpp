@@ -1,7 +1,9 @@
-// The libpng calls behind png.hpp. libpng reports an error by a longjmp back to the last setjmp;
-// every setjmp here sits in a small function that holds nothing with a destructor, and the
-// callbacks hold none either when they raise an error, so a jump never skips C++ clean-up.
+// The libpng codec behind png.hpp, for every native build. libpng reports an error by a longjmp
+// back to the last setjmp; every setjmp here sits in a small function that holds nothing with a
+// destructor, and the callbacks hold none either when they raise an error, so a jump never skips
+// C++ clean-up.
 #include "png/png.hpp"
+#include "png/rules.hpp"
 
 #include <png.h>
 
@@ -66,21 +68,6 @@ void writeBytes(png_structp png, png_bytep data, size_t length) {
 
 void flushNothing(png_structp) {}
 
-bool isUpper(char ch) {
-    return ch >= 'A' && ch <= 'Z';
-}
-
-bool isLower(char ch) {
-    return ch >= 'a' && ch <= 'z';
-}
-
-// Four letters: ancillary and private (the first two lower case), the reserved bit clear (the
-// third upper case), either case for the last (safe or unsafe to copy).
-bool isPrivateType(const std::string& t) {
-    return t.size() == 4 && isLower(t[0]) && isLower(t[1]) && isUpper(t[2]) &&
-           (isLower(t[3]) || isUpper(t[3]));
-}
-
 struct WriteStruct {
     Channel c;
     ~WriteStruct() { png_destroy_write_struct(&c.png, &c.info); }
@@ -124,29 +111,13 @@ Encoded failed(std::string why) {
     return e;
 }
 
-std::string checkShape(size_t given, int width, int height) {
-    if (width < 1 || height < 1 || width > static_cast<int>(PNG_USER_WIDTH_MAX) ||
-        height > static_cast<int>(PNG_USER_HEIGHT_MAX)) {
-        return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels cannot be written";
-    }
-    if (given != static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels but " + std::to_string(given) + " were given";
-    }
-    return {};
-}
-
 // Shared by both encoders: the chunks checked and laid out, then the rows written.
 Encoded encode(Layout l, std::span<const Chunk> chunks) {
+    if (std::string why = rules::checkChunks(chunks); !why.empty()) {
+        return failed(why);
+    }
     std::vector<png_unknown_chunk> unknown;
     for (const Chunk& ch : chunks) {
-        if (!isPrivateType(ch.type)) {
-            return failed("'" + ch.type + "' is not a private ancillary chunk type");
-        }
-        if (ch.data.size() > PNG_UINT_31_MAX) {
-            return failed("chunk '" + ch.type + "' is too large for a PNG");
-        }
         png_unknown_chunk u{};
         std::memcpy(u.name, ch.type.c_str(), 5);
         u.data = const_cast<png_byte*>(ch.data.data()); // libpng copies it, never writes it
@@ -244,15 +215,12 @@ Decoded refused(std::string why) {
 
 Encoded encodeRgb(std::span<const Colour> pixels, int width, int height,
                   std::span<const Chunk> chunks) {
-    if (std::string why = checkShape(pixels.size(), width, height); !why.empty()) {
+    if (std::string why = rules::checkShape(pixels.size(), width, height); !why.empty()) {
         return failed(why);
     }
     std::vector<png_byte> rgb(pixels.size() * kChannels);
     for (size_t i = 0; i < pixels.size(); ++i) {
-        const auto c = static_cast<uint32_t>(pixels[i]);
-        rgb[i * kChannels + 0] = static_cast<png_byte>(c & 0xFFu);
-        rgb[i * kChannels + 1] = static_cast<png_byte>((c >> 8) & 0xFFu);
-        rgb[i * kChannels + 2] = static_cast<png_byte>((c >> 16) & 0xFFu);
+        rules::storeRgb(pixels[i], rgb.data() + i * kChannels);
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (size_t y = 0; y < rows.size(); ++y) {
@@ -268,25 +236,17 @@ Encoded encodeRgb(std::span<const Colour> pixels, int width, int height,
 
 Encoded encodeIndexed(std::span<const uint8_t> indices, int width, int height,
                       std::span<const Colour> palette, std::span<const Chunk> chunks) {
-    if (std::string why = checkShape(indices.size(), width, height); !why.empty()) {
+    if (std::string why = rules::checkShape(indices.size(), width, height); !why.empty()) {
         return failed(why);
     }
-    if (palette.empty() || palette.size() > PNG_MAX_PALETTE_LENGTH) {
-        return failed("a palette has 1 to 256 entries, not " + std::to_string(palette.size()));
-    }
-    for (size_t i = 0; i < indices.size(); ++i) {
-        if (indices[i] >= palette.size()) {
-            return failed("pixel " + std::to_string(i) + " has index " +
-                          std::to_string(indices[i]) + ", past the palette's " +
-                          std::to_string(palette.size()) + " entries");
-        }
+    if (std::string why = rules::checkPalette(indices, palette); !why.empty()) {
+        return failed(why);
     }
     std::vector<png_color> entries;
     for (Colour v : palette) {
-        const auto c = static_cast<uint32_t>(v);
-        entries.push_back({static_cast<png_byte>(c & 0xFFu),
-                           static_cast<png_byte>((c >> 8) & 0xFFu),
-                           static_cast<png_byte>((c >> 16) & 0xFFu)});
+        png_byte c[3];
+        rules::storeRgb(v, c);
+        entries.push_back({c[0], c[1], c[2]});
     }
     // libpng takes rows as writable pointers but only reads them.
     std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -334,13 +294,8 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
 
     const png_uint_32 width = png_get_image_width(r.c.png, r.c.info);
     const png_uint_32 height = png_get_image_height(r.c.png, r.c.info);
-    if (width > static_cast<png_uint_32>(limits.maxWidth) ||
-        height > static_cast<png_uint_32>(limits.maxHeight) ||
-        static_cast<int64_t>(width) * height > limits.maxPixels) {
-        return refused("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels, more than the " + std::to_string(limits.maxWidth) + " x " +
-                       std::to_string(limits.maxHeight) + " (at most " +
-                       std::to_string(limits.maxPixels) + " pixels) allowed");
+    if (std::string why = rules::checkLimits(width, height, limits); !why.empty()) {
+        return refused(why);
     }
     const size_t rowBytes = size_t{kReadChannels} * width;
     const bool alpha = hasAlpha(r.c.png, r.c.info);
@@ -368,8 +323,7 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
     d.picture.width = static_cast<int>(width);
     d.picture.height = static_cast<int>(height);
     for (size_t i = 0; i < d.picture.pixels.size(); ++i) {
-        const png_byte* p = rgb.data() + i * kReadChannels;
-        d.picture.pixels[i] = p[0] + 256 * p[1] + 65536 * p[2];
+        d.picture.pixels[i] = rules::colourOf(rgb.data() + i * kReadChannels);
     }
     for (size_t i = 0; i < d.picture.alpha.size(); ++i) {
         d.picture.alpha[i] = rgb[i * kReadChannels + 3];
@@ -389,15 +343,6 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
         d.picture.chunks.push_back(std::move(ch));
     }
     return d;
-}
-
-bool writeFile(const std::string& path, std::span<const uint8_t> bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written;
 }
 
 } // namespace wh::png
