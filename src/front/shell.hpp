@@ -16,12 +16,12 @@
 
 #include "session/player.hpp"
 #include "session/recorder.hpp"
+#include "session/rewinder.hpp"
 #include "session/session.hpp"
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -177,10 +177,9 @@ private:
     std::unique_ptr<session::Recorder> recorder_;
     bool recordLost_ = false; // writing the recording failed
     std::optional<session::Player> player_;
-    bool rewinding_ = false;  // Backspace held: the world runs backwards
-    bool replayFast_ = false; // F8 in a replay: four passes a frame
-    // Where the replay stood after each pass kept for rewinding, oldest first.
-    std::deque<std::pair<uint64_t, session::Player::Position>> replayMarks_;
+    bool rewinding_ = false;     // Backspace held: the world runs backwards
+    bool replayFast_ = false;    // F8 in a replay: four passes a frame
+    session::Rewinder rewinder_; // Backspace held, the replay's recording following
     // F9's list of saves while it is open, with a small picture of each.
     struct SaveThumb {
         std::string path;

@@ -200,36 +200,23 @@ bool Shell::handleTimeKey(const SDL_Event& e) {
 }
 
 void Shell::markReplay() {
-    replayMarks_.emplace_back(session_.passes(), player_->position());
-    while (!replayMarks_.empty() && replayMarks_.front().first < session_.rewindLimit()) {
-        replayMarks_.pop_front();
-    }
+    rewinder_.markReplay(session_, *player_);
 }
 
 void Shell::rewindPass() {
-    const uint64_t now = session_.passes();
-    const uint64_t to = now - 1;
-    if (player_) {
-        // The recording must be able to stand where the world goes back to.
-        while (!replayMarks_.empty() && replayMarks_.back().first > to) {
-            replayMarks_.pop_back();
-        }
-        if (replayMarks_.empty() || replayMarks_.back().first != to) {
-            overlays_.showNote("Rewound to the replay's start", SDL_GetTicks());
-            return;
-        }
-    }
-    if (now <= session_.rewindLimit() || !session_.rewindTo(to)) {
+    switch (rewinder_.stepBack(session_, player_ ? &*player_ : nullptr)) {
+    case session::Rewinder::Back::replayStart:
+        overlays_.showNote("Rewound to the replay's start", SDL_GetTicks());
+        break;
+    case session::Rewinder::Back::limit:
         overlays_.showNote("Rewound as far as the past is kept", SDL_GetTicks());
-        return;
+        break;
+    case session::Rewinder::Back::rewound:
+        overlays_.showNote("Rewinding: pass " + std::to_string(session_.passes()) +
+                               " (let go of Backspace to play on from here)",
+                           SDL_GetTicks());
+        break;
     }
-    if (player_) {
-        player_->seek(replayMarks_.back().second);
-    }
-    game_->sounds.clear(); // the past is seen again, not heard
-    overlays_.showNote("Rewinding: pass " + std::to_string(session_.passes()) +
-                           " (let go of Backspace to play on from here)",
-                       SDL_GetTicks());
 }
 
 void Shell::saveNow() {
