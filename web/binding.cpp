@@ -1,15 +1,18 @@
 // The page's way into the game: one session over one Game, its inputs, passes, view, hash,
-// recording and replay, the panel's model, the status line and the sounds, as plain C calls.
+// recording and replay, the time machine (undo, redo, rewinding, saves and level pictures as
+// bytes), the panel's model, the status line and the sounds, as plain C calls.
 #include "app/playfield.hpp"
 #include "app/statehash.hpp"
 #include "app/view.hpp"
 #include "app/window.hpp"
+#include "files/savefile.hpp"
 #include "front/overlays.hpp"
 #include "front/soundscape.hpp"
 #include "front/status.hpp"
 #include "session/input.hpp"
 #include "session/player.hpp"
 #include "session/recorder.hpp"
+#include "session/rewinder.hpp"
 #include "session/session.hpp"
 #include "tools/panelfields.hpp"
 
@@ -36,6 +39,8 @@ struct Web {
     std::unique_ptr<std::ostringstream> recordText;
     std::unique_ptr<session::Recorder> recorder;
     std::optional<session::Player> player;
+    session::Rewinder rewinder;
+    std::vector<uint8_t> file; // the last save handed out
     std::unique_ptr<front::Soundscape> sound;
     std::vector<int16_t> soundFrames;
     std::string text; // the last text handed out; valid until the next call that hands one out
@@ -76,6 +81,7 @@ int stepCode(session::Player::Step step) {
 }
 
 std::string replayError;
+std::string saveError;
 
 // Runs one step of the replay and drops the replay once it no longer runs: when it is over or
 // diverged, and when the game has ended if `endDrops` (a game ended by a work still has its tick).
@@ -100,8 +106,12 @@ extern "C" {
 
 // A new game from the seed (two 32-bit halves), as the program's start would make it.
 EMSCRIPTEN_KEEPALIVE void wh_start(uint32_t seedLow, uint32_t seedHigh) {
-    web().player.reset();
-    web().session.start(uint64_t{seedHigh} << 32 | seedLow);
+    Web& w = web();
+    if (w.session.history() == nullptr) {
+        w.session.keepHistory();
+    }
+    w.player.reset();
+    w.session.start(uint64_t{seedHigh} << 32 | seedLow);
 }
 
 EMSCRIPTEN_KEEPALIVE void wh_read_clock(uint32_t ms) {
@@ -326,6 +336,7 @@ EMSCRIPTEN_KEEPALIVE int wh_replay_open(const char* bytes, int length, const cha
         w.player.reset();
         return code == kCodeDiverged ? 0 : 1;
     }
+    w.rewinder.markReplay(w.session, *w.player);
     return 1;
 }
 EMSCRIPTEN_KEEPALIVE int wh_replaying() {
@@ -336,13 +347,89 @@ EMSCRIPTEN_KEEPALIVE int wh_replay_work() {
     return replayStep(&session::Player::work, false);
 }
 EMSCRIPTEN_KEEPALIVE int wh_replay_tick() {
-    return replayStep(&session::Player::tick, true);
+    const int code = replayStep(&session::Player::tick, true);
+    if (code == kCodePass && web().player) {
+        web().rewinder.markReplay(web().session, *web().player); // a whole pass has run
+    }
+    return code;
 }
 EMSCRIPTEN_KEEPALIVE void wh_replay_stop() {
     web().player.reset();
 }
 EMSCRIPTEN_KEEPALIVE const char* wh_replay_error() {
     return replayError.c_str();
+}
+
+// The time machine. Undo and redo: 1 when there was a step to take. The page refuses them (and
+// every other jump in time but rewinding) while it records or replays, as the window does.
+EMSCRIPTEN_KEEPALIVE int wh_undo() {
+    return web().session.undo() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int wh_redo() {
+    return web().session.redo() ? 1 : 0;
+}
+// One pass back, in play or in a replay: 0 rewound, 1 back at the replay's start, 2 the past is
+// kept no further back.
+EMSCRIPTEN_KEEPALIVE int wh_rewind() {
+    Web& w = web();
+    switch (w.rewinder.stepBack(w.session, w.player ? &*w.player : nullptr)) {
+    case session::Rewinder::Back::rewound:
+        return 0;
+    case session::Rewinder::Back::replayStart:
+        return 1;
+    default:
+        return 2;
+    }
+}
+// A new game from the seed on the level being played, the world left an undo step away.
+EMSCRIPTEN_KEEPALIVE void wh_new_game(uint32_t seedLow, uint32_t seedHigh) {
+    Web& w = web();
+    w.session.markUndo();
+    w.player.reset();
+    w.session.start(uint64_t{seedHigh} << 32 | seedLow);
+}
+
+// The world now as a save file, the desktop's own PNG: its bytes stay valid until the next call
+// here; wh_save_length gives their number, 0 when it could not be made (the reason is then in
+// wh_save_error).
+EMSCRIPTEN_KEEPALIVE const uint8_t* wh_save() {
+    Web& w = web();
+    w.file = files::encodeSave(w.session, saveError);
+    return w.file.data();
+}
+EMSCRIPTEN_KEEPALIVE int wh_save_length() {
+    return static_cast<int>(web().file.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* wh_save_error() {
+    return saveError.c_str();
+}
+// Whether a PNG file's bytes carry a world (a save) rather than being a plain picture.
+EMSCRIPTEN_KEEPALIVE int wh_is_save(const uint8_t* bytes, int length) {
+    return files::hasSaveChunk({bytes, static_cast<size_t>(length)}) ? 1 : 0;
+}
+// Plays the saved world from now on, the world left an undo step away: "" when loaded, else the
+// reason, and then nothing has changed.
+EMSCRIPTEN_KEEPALIVE const char* wh_load(const uint8_t* bytes, int length) {
+    Web& w = web();
+    std::string why = files::loadSave({bytes, static_cast<size_t>(length)}, w.session, true);
+    if (why.empty()) {
+        w.game->ended = false; // a save of a game ended by Esc plays on
+    }
+    return handOut(std::move(why));
+}
+// A new game from the seed on a picture of the player's own, the world left an undo step away:
+// "" when started, else the reason, and then nothing has changed.
+EMSCRIPTEN_KEEPALIVE const char* wh_open_level(const uint8_t* bytes, int length, uint32_t seedLow,
+                                               uint32_t seedHigh) {
+    Web& w = web();
+    OwnLevelPtr level;
+    std::string why = files::readLevel({bytes, static_cast<size_t>(length)}, level);
+    if (why.empty()) {
+        w.session.markUndo();
+        w.player.reset();
+        w.session.start(uint64_t{seedHigh} << 32 | seedLow, std::move(level));
+    }
+    return handOut(std::move(why));
 }
 
 // Sound: the desktop's soundscape at the page's rate, fed each pass's events.

@@ -1,6 +1,7 @@
 // The page's front end: paces the passes, turns the browser's keys, mouse and gamepads into the
 // game's inputs, draws the view, lays out the panel, and keeps the window's own actions (help,
-// stats, status line, sound, brush, fit, fullscreen, screenshot, recording, replay).
+// stats, status line, sound, brush, fit, fullscreen, screenshot, recording, replay) and its time
+// machine (undo, redo, rewinding, saves and level pictures as downloads and uploads).
 import { Gamepads } from "./gamepads.js";
 import { typedCharacter, virtualKey } from "./keys.js";
 import { Overlays } from "./overlays.js";
@@ -16,6 +17,9 @@ const kVolume = 80; // percent, as the window's default
 const kSettingsKey = "wreckhaul.settings"; // the page's choices kept in the browser for the next visit
 
 const kSaveTypes = { "image/png": ".png", "text/plain": ".sim" };
+const kPngSignature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+const kRewound = 0; // what a rewound pass says (wh_rewind)
+const kReplayStart = 1;
 
 class Page {
   constructor(wasm) {
@@ -35,6 +39,7 @@ class Page {
     this.queue = []; // the inputs since the last event step, in the order they came
     this.next = 0; // when the next pass is due (performance.now)
     this.running = true;
+    this.held = false; // held still from the console (see api): no passes until resumed
     this.help = false;
     this.brush = false;
     this.fit = false;
@@ -48,6 +53,9 @@ class Page {
     this.panelBuilt = false;
     this.firstFrameMs = -1;
     this.pointer = null; // the view pixel under the pointer, while it is over the view
+    this.rewinding = false; // Backspace held: each pass goes one back
+    this.lastJump = null; // the last jump in time, for the tests and the console (see api)
+    this.trace = null; // while traced: the pass count and hash after every pass, forward or back
   }
 
   // The choices kept from the last visit: sound off, the status line, filling the page.
@@ -108,15 +116,6 @@ class Page {
     return [Number(v & 0xffffffffn), Number(v >> 32n)];
   }
 
-  start(seed) {
-    this.finishRecordingQuietly();
-    this.overlays.endLastingNote();
-    this.w._wh_start(seed[0], seed[1]);
-    this.queue = [];
-    this.mouse.capture = null;
-    this.restartClock();
-  }
-
   restartClock() {
     this.next = performance.now();
   }
@@ -131,6 +130,10 @@ class Page {
     const w = this.w;
     const began = performance.now();
     const waiting = this.help; // the world waits while the help is open
+    if (this.rewinding && !waiting) {
+      this.rewindPass();
+      return;
+    }
     // A replay runs the pass's work from its lines; once it is over the game runs on its own.
     let replayed = false;
     if (!waiting && w._wh_replaying()) {
@@ -161,6 +164,32 @@ class Page {
     w._wh_sound_hear();
     if (w._wh_ended()) this.gameEnded();
     this.overlays.measure(performance.now() - began);
+    this.traced();
+  }
+
+  traced() {
+    if (this.trace) this.trace.push({ passes: this.w._wh_passes(), hash: this.str(this.w._wh_hash()) });
+  }
+
+  // While Backspace is held a pass goes one pass back instead of forward: no work and no tick,
+  // the inputs of the pass still delivered, as the window does.
+  rewindPass() {
+    const w = this.w;
+    const code = w._wh_rewind();
+    if (code === kRewound) {
+      this.overlays.showNote(`Rewinding: pass ${w._wh_passes()} (let go of Backspace to play on from here)`);
+    } else {
+      this.overlays.showNote(code === kReplayStart ? "Rewound to the replay's start"
+                                                   : "Rewound as far as the past is kept");
+    }
+    const replaying = w._wh_replaying() !== 0;
+    const inputs = this.queue;
+    this.queue = [];
+    for (const input of inputs) {
+      if (!replaying && !w._wh_ended()) input.run();
+    }
+    w._wh_sound_hear();
+    this.traced();
   }
 
   gameEnded() {
@@ -193,7 +222,7 @@ class Page {
   }
 
   frameLoop(now) {
-    if (this.running) {
+    if (this.running && !this.held) {
       let runs = 0;
       while (now >= this.next && runs < kMaxPassesPerFrame && this.running) {
         this.pass();
@@ -201,7 +230,7 @@ class Page {
         ++runs;
       }
       if (now - this.next > kPassMs * kMaxPassesPerFrame) this.next = now;
-    } else {
+    } else if (!this.running) {
       this.queue = []; // an ended game takes no more inputs
     }
     this.pads.poll();
@@ -375,11 +404,6 @@ class Page {
     if (this.w && this.w._wh_recording()) this.finishRecording();
   }
 
-  async playFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    this.playBytes(bytes, file.name);
-  }
-
   // A recording read whole and checked before anything of it plays; one that is refused leaves
   // the game as it was.
   playBytes(bytes, name) {
@@ -408,6 +432,139 @@ class Page {
     }
   }
 
+  // ---- the time machine ----
+
+  // Jumps in time are refused while a recording is made (it holds only play) and while a
+  // replay plays (rewinding aside), as in the window.
+  mayTravel(what) {
+    if (this.w._wh_replaying()) {
+      this.overlays.showNote(`${what}: not while a replay plays`);
+      return false;
+    }
+    if (this.w._wh_recording()) {
+      this.overlays.showNote(`${what}: not while recording (a recording holds only play)`);
+      return false;
+    }
+    return true;
+  }
+
+  hash() {
+    return this.str(this.w._wh_hash());
+  }
+
+  undo() {
+    if (!this.mayTravel("Undo")) return;
+    const before = this.hash();
+    this.overlays.showNote(this.w._wh_undo() ? "Undone (Ctrl+Y goes forward again)" : "Nothing to undo");
+    this.afterJump("undo", before);
+  }
+
+  redo() {
+    if (!this.mayTravel("Redo")) return;
+    const before = this.hash();
+    this.overlays.showNote(this.w._wh_redo() ? "Redone" : "Nothing to redo");
+    this.afterJump("redo", before);
+  }
+
+  // After the world has jumped: the inputs waiting were meant for the world left, and a world
+  // that plays again is run. What the jump was, the hash before and after it and the seed of a
+  // new game are kept for the console.
+  afterJump(what, before, seed = null) {
+    this.lastJump = { what, before, after: this.hash(),
+                      seed: seed && String((BigInt(seed[1]) << 32n) | BigInt(seed[0])) };
+    this.queue = [];
+    this.mouse.capture = null;
+    this.running = !this.w._wh_ended();
+    this.overlays.endLastingNote();
+    this.restartClock();
+    this.draw();
+  }
+
+  newGame() {
+    this.finishRecordingQuietly();
+    const seed = this.seedFromClock();
+    const before = this.hash();
+    this.w._wh_new_game(seed[0], seed[1]);
+    this.afterJump("new game", before, seed);
+    this.overlays.showNote("A new game (Ctrl+Z goes back)");
+  }
+
+  // The world as a save, the desktop's own file: a PNG of the view with the world inside.
+  save() {
+    const ptr = this.w._wh_save();
+    const length = this.w._wh_save_length();
+    if (length === 0) {
+      this.overlays.showNote("Not saved: " + this.str(this.w._wh_save_error()));
+      return;
+    }
+    const bytes = this.w.HEAPU8.slice(ptr, ptr + length);
+    const name = this.download(new Blob([bytes], { type: "image/png" }), "save");
+    this.overlays.showNote(`Saved: downloaded as ${name} (Open loads it)`);
+  }
+
+  // Runs f(pointer, length) over a copy of the bytes in the module's memory.
+  withBytes(bytes, f) {
+    const p = this.w._malloc(Math.max(1, bytes.length));
+    this.w.HEAPU8.set(bytes, p);
+    try {
+      return f(p, bytes.length);
+    } finally {
+      this.w._free(p);
+    }
+  }
+
+  // A file chosen or dropped: a save loads, any other PNG picture becomes a new game's level,
+  // anything else is read as a recording. Each is refused with its reason, the game untouched.
+  async openFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    return this.openBytes(bytes, file.name);
+  }
+
+  openBytes(bytes, name) {
+    const png = kPngSignature.every((b, i) => bytes[i] === b);
+    if (!png) return this.playBytes(bytes, name);
+    const isSave = this.withBytes(bytes, (p, n) => this.w._wh_is_save(p, n)) !== 0;
+    if (!this.mayTravel(isSave ? "Loading" : "Opening a picture")) return false;
+    const seed = this.seedFromClock();
+    const before = this.hash();
+    const why = this.withBytes(bytes, (p, n) => this.str(isSave ? this.w._wh_load(p, n)
+                                                                : this.w._wh_open_level(p, n, seed[0], seed[1])));
+    if (why !== "") {
+      this.overlays.showNote(`Not opened: ${name}: ${why}`);
+      return false;
+    }
+    this.afterJump(isSave ? "load" : "level", before, isSave ? null : seed);
+    this.overlays.showNote(isSave ? `Loaded ${name} (Ctrl+Z goes back)`
+                                  : "A new game on the picture (Ctrl+Z goes back)");
+    return true;
+  }
+
+  // Backspace (rewinding), Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z, and Ctrl+S: true when the key was one.
+  // A panel box being typed into keeps Backspace and its own undo.
+  timeKey(e, down, typing) {
+    if (typing) return false;
+    if (e.code === "Backspace" && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      if (!down) {
+        this.rewinding = false;
+      } else if (!e.repeat && this.running && (this.w._wh_replaying() || this.mayTravel("Rewind"))) {
+        this.rewinding = true;
+      }
+      return true;
+    }
+    if (!(e.ctrlKey || e.metaKey) || e.altKey) return false;
+    const key = e.key.toLowerCase();
+    const undo = key === "z" && !e.shiftKey;
+    const redo = key === "y" || (key === "z" && e.shiftKey);
+    if (!undo && !redo && key !== "s") return false;
+    e.preventDefault();
+    if (!down || e.repeat) return true;
+    if (undo) this.undo();
+    else if (redo) this.redo();
+    else this.save();
+    return true;
+  }
+
   // ---- input ----
 
   // An input for the game, delivered in the next event step.
@@ -417,6 +574,8 @@ class Page {
 
   onKey(e, down) {
     if (!this.sound.opened && down) this.openSound();
+    const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement;
+    if (this.timeKey(e, down, typing)) return;
     if (e.ctrlKey || e.metaKey || (e.altKey && e.code !== "AltLeft" && e.code !== "AltRight")) {
       return; // the browser's own shortcuts
     }
@@ -428,8 +587,7 @@ class Page {
     if (!this.running) {
       if (down && (e.code === "Enter" || e.code === "NumpadEnter")) {
         e.preventDefault();
-        this.start(this.seedFromClock());
-        this.running = true;
+        this.newGame();
       }
       return;
     }
@@ -441,7 +599,6 @@ class Page {
       }
       return;
     }
-    const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement;
     const vk = virtualKey(e);
     if (down) {
       const ch = typedCharacter(e);
@@ -462,8 +619,7 @@ class Page {
       document.activeElement.blur();
     }
     if (!this.running) {
-      this.start(this.seedFromClock());
-      this.running = true;
+      this.newGame();
       return;
     }
     if (this.help) {
@@ -506,10 +662,8 @@ class Page {
       if (!this.sound.opened) this.openSound();
       f();
     });
-    click("new-game", () => {
-      this.start(this.seedFromClock());
-      this.running = true;
-    });
+    click("new-game", () => this.newGame());
+    click("save", () => this.save());
     click("record", () => {
       if (this.w._wh_recording()) this.finishRecording();
       else this.startRecording();
@@ -520,12 +674,16 @@ class Page {
     click("fit", () => this.toggleFit());
     click("fullscreen", () => this.toggleFullscreen());
     click("help-button", () => this.toggleHelp());
-    const chooser = document.getElementById("replay-file");
+    const chooser = document.getElementById("open-file");
     chooser.addEventListener("change", () => {
-      if (chooser.files.length > 0) this.playFile(chooser.files[0]);
+      if (chooser.files.length > 0) this.openFile(chooser.files[0]);
       chooser.value = "";
     });
-    // A recording dropped anywhere on the page plays.
+    // A key let go while the page had no focus never reaches it.
+    window.addEventListener("blur", () => {
+      this.rewinding = false;
+    });
+    // A file dropped anywhere on the page opens: a save, a picture or a recording.
     const f = this.frame;
     f.addEventListener("dragover", (e) => {
       e.preventDefault();
@@ -535,7 +693,7 @@ class Page {
     f.addEventListener("drop", (e) => {
       e.preventDefault();
       f.classList.remove("dropping");
-      if (e.dataTransfer.files.length > 0) this.playFile(e.dataTransfer.files[0]);
+      if (e.dataTransfer.files.length > 0) this.openFile(e.dataTransfer.files[0]);
     });
     window.addEventListener("beforeunload", (e) => {
       if (this.w._wh_recording()) {
@@ -548,18 +706,30 @@ class Page {
   // What the page's tests and a curious player can ask from the console.
   api() {
     return {
-      hash: () => this.str(this.w._wh_hash()),
+      hash: () => this.hash(),
       passes: () => this.w._wh_passes(),
       firstFrameMs: () => this.firstFrameMs,
       soundsStarted: () => this.w._wh_sound_started(),
       playfield: () => ({ left: this.w._wh_playfield_left(), top: this.w._wh_playfield_top() }),
+      // Holds the world still (no passes; inputs wait) until resumed, whatever happens to it.
       pause: () => {
-        this.running = false;
+        this.held = true;
         this.draw();
+      },
+      resume: () => {
+        this.held = false;
+        this.restartClock();
       },
       recordingText: () => this.recordingText(),
       replaying: () => this.w._wh_replaying() !== 0,
       playText: (text, name) => this.playBytes(new TextEncoder().encode(text), name),
+      lastJump: () => this.lastJump,
+      rewinding: () => this.rewinding,
+      // From now on the pass count and hash after every pass, forward or rewound; the list so far.
+      startTrace: () => {
+        this.trace = [];
+      },
+      trace: () => this.trace,
       // The mean milliseconds of a pass of the world as it stands, over `passes` passes.
       timePasses: (passes) => {
         const t0 = performance.now();

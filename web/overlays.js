@@ -77,7 +77,11 @@ export class Overlays {
       "F10\tthe view in whole factors (sharpest) or filling the page",
       "F11\tfullscreen on / off",
       "F12\tscreenshot: a PNG download of the 800 x 600 view",
-      "Record, Play recording\ta recorded game as a download; a recording chosen or dropped on the page plays",
+      "Ctrl+Z / Ctrl+Y\tundo the last click, drag, command, stroke, load or new game / redo (also Ctrl+Shift+Z)",
+      "Backspace (held)\tthe world runs backwards, in play or in a replay; on release it goes on from there",
+      "Ctrl+S, Save\tthe world as a save: a PNG of the view holding the world, downloaded",
+      "Open\ta save (it loads), any other picture (a new game on it as the level) or a recording (it plays); also dropped on the page",
+      "Record\ta recorded game as a download",
     ];
     for (const line of rows.concat(page)) {
       if (line.startsWith("\f")) {

@@ -240,7 +240,7 @@ const cases = {
 
     const { page, errors } = await openPage("desktop", "?seed=1");
     const note = () => page.$eval("#note", (n) => n.textContent);
-    const chooser = await page.$("#replay-file");
+    const chooser = await page.$("#open-file");
     await chooser.uploadFile(desktop);
     await page.waitForFunction(() => window.wreckhaul.replaying());
     await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
@@ -271,6 +271,126 @@ const cases = {
           "a refused file changed the game");
     check(errors.length === 0, errors.join("; "));
     return `${lines.filter((l) => l.startsWith("checkpoint")).length} checkpoints met`;
+  },
+
+  // The time machine as a player meets it in the page. Backspace held runs the world back through
+  // the very worlds it went through, pass by pass, and play goes on from there; Ctrl+S downloads
+  // the desktop's own save file, which the native runner loads to the page's world; a native save
+  // opened in the page is the native world, and Ctrl+Z and Ctrl+Y step over the load; a picture
+  // made in the browser becomes the level of a new game, the same world as the native runner's.
+  async time_machine_crosses_over() {
+    const { page, errors, downloads } = await openPage("time", "?seed=31");
+    const jump = () => page.evaluate(() => window.wreckhaul.lastJump());
+    const traced = () => page.evaluate(() => window.wreckhaul.trace().length);
+    const tracedGrows = async (n) => {
+      const to = (await traced()) + n;
+      await page.waitForFunction((to) => window.wreckhaul.trace().length >= to, { timeout: 20000 }, to);
+    };
+    await page.evaluate(() => window.wreckhaul.startTrace());
+    await page.focus("#view");
+    await page.keyboard.press("d"); // darken
+    await page.keyboard.press("Equal"); // ten rocks
+    await page.keyboard.down("ArrowRight");
+    await passesGoBy(page, 70);
+    await page.keyboard.up("ArrowRight");
+    await passesGoBy(page, 3); // the arrow let go in the world before it runs back
+    await page.keyboard.down("Backspace");
+    await page.waitForFunction(() => window.wreckhaul.rewinding());
+    await tracedGrows(40);
+    await page.keyboard.up("Backspace");
+    await tracedGrows(20);
+    const trace = await page.evaluate(() => window.wreckhaul.trace());
+    const forward = new Map();
+    let back = 0;
+    let lowest = Infinity;
+    for (let i = 0; i < trace.length; ++i) {
+      const { passes, hash } = trace[i];
+      if (i > 0 && passes < trace[i - 1].passes) {
+        ++back;
+        lowest = Math.min(lowest, passes);
+        check(forward.get(passes) === hash, `rewound to pass ${passes}: ${hash}, not ${forward.get(passes)}`);
+      } else if (back === 0) {
+        forward.set(passes, hash);
+      }
+    }
+    const last = trace[trace.length - 1].passes;
+    check(back >= 30, `only ${back} passes went back`);
+    check(last > lowest, `play did not go on after Backspace: pass ${last}`);
+
+    // Ctrl+S: the save, held against the native runner.
+    await page.evaluate(() => window.wreckhaul.pause());
+    const held = await page.evaluate(() => window.wreckhaul.hash());
+    await page.keyboard.down("Control");
+    await page.keyboard.press("s");
+    await page.keyboard.up("Control");
+    const saved = await waitForFile(downloads, /^wreckhaul-save-.*\.png$/);
+    const picture = decodePng(readFileSync(saved));
+    check(picture.width === 800 && picture.height === 600, `the save is ${picture.width} x ${picture.height}`);
+    writeFileSync(join(downloads, "load.sim"), `load ${saved}\nhash\n`);
+    const loaded = runNative("load.sim", downloads);
+    check(loaded.status === 0 && loaded.out.trim() === held,
+          `the native runner loaded the page's save to ${loaded.out} ${loaded.err || ""}, not ${held}`);
+
+    // A native save opened in the page, undone and redone.
+    writeFileSync(join(downloads, "other.sim"), "seed 99\npass 80\nchar 'e'\npass 5\nhash\nsave other.png\n");
+    const other = runNative("other.sim", downloads);
+    check(other.status === 0, `the native runner: ${other.err}`);
+    const otherHash = other.out.trim();
+    const chooser = await page.$("#open-file");
+    await chooser.uploadFile(join(downloads, "other.png"));
+    await page.waitForFunction(() => (window.wreckhaul.lastJump() || {}).what === "load");
+    let j = await jump();
+    check(j.before === held && j.after === otherHash, `the load went from ${j.before} to ${j.after}`);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("z");
+    await page.waitForFunction(() => window.wreckhaul.lastJump().what === "undo");
+    j = await jump();
+    check(j.after === held, `undoing the load gave ${j.after}, not ${held}`);
+    await page.keyboard.press("y");
+    await page.keyboard.up("Control");
+    await page.waitForFunction(() => window.wreckhaul.lastJump().what === "redo");
+    j = await jump();
+    check(j.after === otherHash, `redoing the load gave ${j.after}, not ${otherHash}`);
+
+    // A picture of the player's own, drawn and encoded by the browser, with open air where it is
+    // transparent: a new game on it, as the native runner makes it.
+    const b64 = await page.evaluate(async () => {
+      const c = document.createElement("canvas");
+      c.width = 640;
+      c.height = 240;
+      const g = c.getContext("2d");
+      g.fillStyle = "rgb(120, 90, 60)";
+      g.fillRect(0, 150, 640, 90);
+      g.fillStyle = "rgb(255, 0, 0)";
+      g.fillRect(200, 110, 80, 40);
+      g.fillStyle = "rgb(0, 0, 255)";
+      g.fillRect(400, 130, 60, 20);
+      g.clearRect(300, 160, 40, 40); // a transparent hole: open air
+      const blob = await new Promise((r) => c.toBlob(r, "image/png"));
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let text = "";
+      for (const b of bytes) text += String.fromCharCode(b);
+      return btoa(text);
+    });
+    writeFileSync(join(downloads, "picture.png"), Buffer.from(b64, "base64"));
+    await chooser.uploadFile(join(downloads, "picture.png"));
+    await page.waitForFunction(() => window.wreckhaul.lastJump().what === "level");
+    j = await jump();
+    writeFileSync(join(downloads, "level.sim"),
+                  "level picture.png\nhash\npoint 3600 1950\npoint 6450 2100\npoint 4800 2700\n" +
+                  "point 9000 3000\npoint 12000 2000\n");
+    const level = execFileSync(nativeSim, ["--seed", j.seed, "level.sim"], { cwd: downloads, encoding: "latin1" })
+      .trim().split("\n");
+    check(level[0] === j.after, `the page's level world ${j.after}, the native ${level[0]}`);
+    // Red, blue, the transparent hole as open air, the ground, and black beyond the picture.
+    check(level.slice(1).join() === "255,16711680,0,3955320,0", `the picture read back as ${level.slice(1)}`);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("z");
+    await page.keyboard.up("Control");
+    await page.waitForFunction(() => window.wreckhaul.lastJump().what === "undo");
+    check((await jump()).after === otherHash, "undoing the new game did not give the loaded world back");
+    check(errors.length === 0, errors.join("; "));
+    return `${back} passes rewound exactly, saves both ways, undo and redo, a level of 640 x 240`;
   },
 
   // F1 opens the help over the view with every row the game's help has, the world waiting while
@@ -413,7 +533,9 @@ const cases = {
 
 let failed = 0;
 const started = Date.now();
-for (const [name, run] of Object.entries(cases)) {
+// PAGE_TEST=NAME runs only the cases whose names hold NAME.
+const chosen = Object.entries(cases).filter(([name]) => name.includes(process.env.PAGE_TEST || ""));
+for (const [name, run] of chosen) {
   const t0 = Date.now();
   try {
     const said = await run();
@@ -425,6 +547,6 @@ for (const [name, run] of Object.entries(cases)) {
 }
 await browser.close();
 server.close();
-console.log(`page: ${Object.keys(cases).length - failed} of ${Object.keys(cases).length} passed ` +
+console.log(`page: ${chosen.length - failed} of ${chosen.length} passed ` +
             `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
 process.exit(failed === 0 ? 0 : 1);
