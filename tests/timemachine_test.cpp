@@ -1,12 +1,13 @@
 // The time machine in the session: snapshots restore a world exactly (same hash, the same play
 // after), damaged snapshots change nothing, undo and redo step over what the player did, and
-// rewinding rebuilds every recent pass exactly.
+// rewinding rebuilds every recent pass exactly; after a jump the world holds the player's keys.
 #include "worlds.hpp"
 
 #include "app/statehash.hpp"
 #include "session/snapshot.hpp"
 #include "tools/keyboard.hpp"
 #include "tools/mouse.hpp"
+#include "vehicle/keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,41 @@ TEST(Rewind, AnUndoKeepsThePastBeforeItRewindable) {
     EXPECT_EQ(stateHash(s->game), stateHash(straight->game));
     ASSERT_TRUE(s->session.rewindTo(40));
     EXPECT_EQ(stateHash(s->game), at40);
+}
+
+// After a jump the world holds the keys the player holds, not those of the past it went back
+// to: a key let go since is let go, one pressed since is pressed, Enter and keypad 5 share the
+// trigger, and the keys run again from the past while rewinding are not the player's.
+TEST(HeldKeys, AJumpLeavesTheWorldHoldingThePlayersKeys) {
+    using session::KeyDown;
+    using session::KeyUp;
+    auto s = startedScene(34);
+    s->session.keepHistory();
+    s->session.deliver(KeyDown{VirtualKey::right});
+    s->session.deliver(KeyDown{VirtualKey::numpad5});
+    quietPasses(s->session, 30);
+    s->session.deliver(KeyUp{VirtualKey::right});
+    s->session.deliver(KeyUp{VirtualKey::numpad5});
+    s->session.deliver(KeyDown{VirtualKey::enter});
+    s->session.deliver(KeyDown{VirtualKey::space});
+    quietPasses(s->session, 30);
+    ASSERT_TRUE(s->session.rewindTo(10)); // back to when right and keypad 5 were held
+    EXPECT_TRUE(heldInWorld(s->game, VirtualKey::right));
+    EXPECT_FALSE(heldInWorld(s->game, VirtualKey::space));
+    EXPECT_FALSE(s->session.playerHolds(VirtualKey::right)) << "the past is not the player's";
+    s->session.matchHeldKeys();
+    EXPECT_FALSE(heldInWorld(s->game, VirtualKey::right));
+    EXPECT_TRUE(heldInWorld(s->game, VirtualKey::space));
+    EXPECT_TRUE(heldInWorld(s->game, VirtualKey::enter)) << "Enter, held, keeps the trigger";
+    // Matching again changes nothing; neither does a world that already agrees.
+    const uint64_t matched = stateHash(s->game);
+    s->session.matchHeldKeys();
+    EXPECT_EQ(stateHash(s->game), matched);
+    s->session.deliver(KeyUp{VirtualKey::enter});
+    s->session.deliver(KeyUp{VirtualKey::space});
+    s->session.matchHeldKeys();
+    EXPECT_FALSE(heldInWorld(s->game, VirtualKey::enter));
+    EXPECT_FALSE(heldInWorld(s->game, VirtualKey::space));
 }
 
 TEST(OwnLevel, IsPartOfTheHash) {

@@ -381,6 +381,10 @@ EMSCRIPTEN_KEEPALIVE int wh_rewind() {
         return 2;
     }
 }
+// After a jump in time: the world's held keys made the player's again.
+EMSCRIPTEN_KEEPALIVE void wh_match_held_keys() {
+    web().session.matchHeldKeys();
+}
 // A new game from the seed on the level being played, the world left an undo step away.
 EMSCRIPTEN_KEEPALIVE void wh_new_game(uint32_t seedLow, uint32_t seedHigh) {
     Web& w = web();

@@ -466,13 +466,13 @@ class Page {
     this.afterJump("redo", before);
   }
 
-  // After the world has jumped: the inputs waiting were meant for the world left, and a world
-  // that plays again is run. What the jump was, the hash before and after it and the seed of a
-  // new game are kept for the console.
+  // After the world has jumped: it holds the keys the player holds, a drag in progress ends, and
+  // a world that plays again is run. What the jump was, the hash before and after it and the
+  // seed of a new game are kept for the console.
   afterJump(what, before, seed = null) {
+    this.w._wh_match_held_keys();
     this.lastJump = { what, before, after: this.hash(),
                       seed: seed && String((BigInt(seed[1]) << 32n) | BigInt(seed[0])) };
-    this.queue = [];
     this.mouse.capture = null;
     this.running = !this.w._wh_ended();
     this.overlays.endLastingNote();
@@ -546,6 +546,8 @@ class Page {
     if (e.code === "Backspace" && !e.ctrlKey && !e.altKey && !e.metaKey) {
       e.preventDefault();
       if (!down) {
+        // The past's held keys give way to the player's.
+        if (this.rewinding && !this.w._wh_replaying()) this.w._wh_match_held_keys();
         this.rewinding = false;
       } else if (!e.repeat && this.running && (this.w._wh_replaying() || this.mayTravel("Rewind"))) {
         this.rewinding = true;

@@ -146,6 +146,9 @@ bool Shell::handleTimeKey(const SDL_Event& e) {
     if (key == SDLK_BACKSPACE && !typing) {
         // A replay rewinds too: the recording seeks back with the world.
         if (!down) {
+            if (rewinding_ && !player_) {
+                session_.matchHeldKeys(); // the past's held keys give way to the player's
+            }
             rewinding_ = false;
         } else if (e.key.repeat == 0 && (player_ || mayTravel("Rewind"))) {
             rewinding_ = true;
@@ -179,11 +182,18 @@ bool Shell::handleTimeKey(const SDL_Event& e) {
         return true;
     }
     if (undoKey && mayTravel("Undo")) {
-        overlays_.showNote(session_.undo() ? "Undone (Ctrl+Y goes forward again)"
-                                           : "Nothing to undo",
+        const bool undone = session_.undo();
+        overlays_.showNote(undone ? "Undone (Ctrl+Y goes forward again)" : "Nothing to undo",
                            SDL_GetTicks());
+        if (undone) {
+            session_.matchHeldKeys();
+        }
     } else if (redoKey && mayTravel("Redo")) {
-        overlays_.showNote(session_.redo() ? "Redone" : "Nothing to redo", SDL_GetTicks());
+        const bool redone = session_.redo();
+        overlays_.showNote(redone ? "Redone" : "Nothing to redo", SDL_GetTicks());
+        if (redone) {
+            session_.matchHeldKeys();
+        }
     } else if (newKey && mayTravel("New game")) {
         newGame(game_->ownLevel);
     } else if (key == SDLK_F5) {
@@ -350,6 +360,7 @@ bool Shell::loadSave(const std::vector<uint8_t>& bytes, const std::string& name)
         return false;
     }
     game_->ended = false;
+    session_.matchHeldKeys();
     overlays_.showNote("Loaded " + name + " (Ctrl+Z goes back)", SDL_GetTicks());
     forcePresent_ = true;
     return true;
@@ -360,6 +371,7 @@ void Shell::newGame(OwnLevelPtr level) {
     session_.markUndo();
     session_.start(clockSeed(), std::move(level));
     session_.readClock(SDL_GetTicks());
+    session_.matchHeldKeys();
     overlays_.showNote(game_->ownLevel ? "A new game on the picture (Ctrl+Z goes back)"
                                        : "A new game (Ctrl+Z goes back)",
                        SDL_GetTicks());

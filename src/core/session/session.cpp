@@ -1,9 +1,14 @@
 // The pass on a clock, defined once: `now` is the game's tick counter, the work of a pass starts
-// where it stands and moves it on one pass, and a reading from the platform overrides it.
+// where it stands and moves it on one pass, and a reading from the platform overrides it; and the
+// keys the player holds, kept apart from the world.
 #include "session/session.hpp"
 
 #include "app/mainloop.hpp"
 #include "app/numeric.hpp"
+#include "vehicle/keys.hpp"
+
+#include <algorithm>
+#include <variant>
 
 namespace wh::session {
 
@@ -65,6 +70,15 @@ void Session::tick() {
 }
 
 void Session::deliver(const Input& input) {
+    if (!rerunning_) {
+        if (const auto* down = std::get_if<KeyDown>(&input)) {
+            if (!playerHolds(down->vk)) {
+                playerHeld_.push_back(down->vk);
+            }
+        } else if (const auto* up = std::get_if<KeyUp>(&input)) {
+            std::erase(playerHeld_, up->vk);
+        }
+    }
     if (g_->ended) {
         return;
     }
@@ -78,6 +92,24 @@ void Session::deliver(const Input& input) {
         listener_->delivered(input);
     }
     session::deliver(*g_, input);
+}
+
+bool Session::playerHolds(int16_t keycode) const {
+    return std::find(playerHeld_.begin(), playerHeld_.end(), keycode) != playerHeld_.end();
+}
+
+void Session::matchHeldKeys() {
+    for (const auto& group : kHeldKeyGroups) {
+        const bool world = heldInWorld(*g_, group[0]);
+        const int16_t held = playerHolds(group[0])   ? group[0]
+                             : playerHolds(group[1]) ? group[1]
+                                                     : int16_t{0};
+        if (world && held == 0) {
+            deliver(KeyUp{group[0]});
+        } else if (!world && held != 0) {
+            deliver(KeyDown{held});
+        }
+    }
 }
 
 } // namespace wh::session

@@ -63,6 +63,14 @@ public:
     // Hands an input to the game. Once the game has ended nothing runs: no input, work or tick.
     void deliver(const Input& input);
 
+    // Whether the player holds a key down: its last key event, delivered from outside (not run
+    // again from the past), was a press. Kept apart from the world, so no jump in time changes it.
+    bool playerHolds(int16_t keycode) const;
+    // After a jump in time (an undo, a load, a rewind let go of) the world may hold keys the
+    // player has let go of, or the other way round: delivers the key events that make its held
+    // keys the player's again.
+    void matchHeldKeys();
+
     // At most one listener; null for none.
     void setListener(Listener* listener) { listener_ = listener; }
     bool heard() const { return listener_ != nullptr; }
@@ -106,8 +114,9 @@ private:
     uint64_t seed_ = 0;
     Listener* listener_ = nullptr;
     std::unique_ptr<History> history_;
-    bool rerunning_ = false;         // running the past again: nothing is remembered or heard
-    std::optional<Input> lastInput_; // for telling a brush stroke's start from its middle
+    bool rerunning_ = false;          // running the past again: nothing is remembered or heard
+    std::optional<Input> lastInput_;  // for telling a brush stroke's start from its middle
+    std::vector<int16_t> playerHeld_; // the keys the player holds down, in the order pressed
 };
 
 } // namespace wh::session

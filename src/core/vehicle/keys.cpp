@@ -8,7 +8,7 @@ namespace wh {
 
 namespace {
 
-int16_t* flagFor(KeyFlags& k, int16_t keycode) {
+template <typename Flags> auto flagFor(Flags& k, int16_t keycode) -> decltype(&k.leftkey) {
     switch (keycode) {
     case VirtualKey::left:
         return &k.leftkey;
@@ -34,6 +34,11 @@ void Form_KeyDown(Game& g, int16_t keycode, int16_t /*shift*/) {
     if (int16_t* flag = flagFor(g.keys, keycode)) {
         *flag = kTrue;
     }
+}
+
+bool heldInWorld(const Game& g, int16_t keycode) {
+    const int16_t* flag = flagFor(g.keys, keycode);
+    return flag != nullptr && *flag != 0;
 }
 
 void Form_KeyUp(Game& g, int16_t keycode, int16_t /*shift*/) {

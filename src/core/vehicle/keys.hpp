@@ -31,4 +31,14 @@ struct VirtualKey {
 void Form_KeyDown(Game& g, int16_t keycode, int16_t shift);
 void Form_KeyUp(Game& g, int16_t keycode, int16_t shift);
 
+// The held keys the world keeps a flag for, each flag with the keys that set it (Enter and
+// keypad 5 share the trigger's).
+inline constexpr int16_t kHeldKeyGroups[][2] = {
+    {VirtualKey::left, VirtualKey::left},   {VirtualKey::right, VirtualKey::right},
+    {VirtualKey::comma, VirtualKey::comma}, {VirtualKey::period, VirtualKey::period},
+    {VirtualKey::space, VirtualKey::space}, {VirtualKey::enter, VirtualKey::numpad5},
+};
+// Whether the world holds the flag of a held key down.
+bool heldInWorld(const Game& g, int16_t keycode);
+
 } // namespace wh
