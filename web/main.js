@@ -11,6 +11,7 @@ import { Sound } from "./sound.js";
 
 const kPassMs = 16; // one pass of the game's loop: 62.5 passes a second
 const kMaxPassesPerFrame = 4; // a page held up longer than this does not make up the passes
+const kFastReplay = 4; // passes a replay runs in the time of one at F8's pace
 const kViewW = 800;
 const kViewH = 600;
 const kVolume = 80; // percent, as the window's default
@@ -54,6 +55,7 @@ class Page {
     this.firstFrameMs = -1;
     this.pointer = null; // the view pixel under the pointer, while it is over the view
     this.rewinding = false; // Backspace held: each pass goes one back
+    this.replayFast = false; // F8 in a replay: four passes at a time
     this.lastJump = null; // the last jump in time, for the tests and the console (see api)
     this.trace = null; // while traced: the pass count and hash after every pass, forward or back
   }
@@ -225,7 +227,9 @@ class Page {
     if (this.running && !this.held) {
       let runs = 0;
       while (now >= this.next && runs < kMaxPassesPerFrame && this.running) {
-        this.pass();
+        // A replay at four times the pace (F8) runs four passes in the time of one.
+        const passes = this.replayFast && this.w._wh_replaying() && !this.rewinding ? kFastReplay : 1;
+        for (let i = 0; i < passes && this.running; ++i) this.pass();
         this.next += kPassMs;
         ++runs;
       }
@@ -580,6 +584,15 @@ class Page {
     if (this.timeKey(e, down, typing)) return;
     if (e.ctrlKey || e.metaKey || (e.altKey && e.code !== "AltLeft" && e.code !== "AltRight")) {
       return; // the browser's own shortcuts
+    }
+    if (e.code === "F8" && this.w._wh_replaying()) {
+      e.preventDefault();
+      if (down && !e.repeat) {
+        this.replayFast = !this.replayFast;
+        this.overlays.showNote(this.replayFast ? "Replay at four times the pace (F8: back to one)"
+                                               : "Replay at its own pace");
+      }
+      return;
     }
     if (/^F([0-9]|1[0-2])$/.test(e.code) && ["F5", "F7", "F8", "F9"].indexOf(e.code) < 0) {
       e.preventDefault();

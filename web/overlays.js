@@ -79,6 +79,7 @@ export class Overlays {
       "F12\tscreenshot: a PNG download of the 800 x 600 view",
       "Ctrl+Z / Ctrl+Y\tundo the last click, drag, command, stroke, load or new game / redo (also Ctrl+Shift+Z)",
       "Backspace (held)\tthe world runs backwards, in play or in a replay; on release it goes on from there",
+      "F8\tin a replay: four times the pace, or its own again",
       "Ctrl+S, Save\tthe world as a save: a PNG of the view holding the world, downloaded",
       "Open\ta save (it loads), any other picture (a new game on it as the level) or a recording (it plays); also dropped on the page",
       "Record\ta recorded game as a download",

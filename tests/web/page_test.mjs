@@ -218,8 +218,9 @@ const cases = {
   },
 
   // A recording of the desktop window, chosen through the page's file chooser, plays to its end
-  // with every checkpoint met; a changed one stops where it leaves the recorded game; a script
-  // that is not a replay is refused and the game goes on untouched.
+  // with every checkpoint met, also when dropped, rewound and played on at four times the pace; a
+  // changed one stops where it leaves the recorded game; a script that is not a replay is refused
+  // and the game goes on untouched.
   async desktop_recording_plays_in_the_page() {
     const desktop = join(work, "desktop.sim");
     const game = spawn(nativeGame, ["--seed", "77", "--record", desktop], {
@@ -255,6 +256,18 @@ const cases = {
     }, text);
     await page.waitForFunction(() => window.wreckhaul.replaying());
     check((await note()).startsWith("Playing dropped.sim"), `the dropped file: ${await note()}`);
+    // Backspace runs the replay back with its recording; let go, and F8's four times the pace,
+    // it plays on to its end, every checkpoint after the rewound stretch met again.
+    await passesGoBy(page, 40);
+    const ahead = await page.evaluate(() => window.wreckhaul.passes());
+    await page.keyboard.down("Backspace");
+    await page.waitForFunction((at) => window.wreckhaul.passes() <= at - 20, { timeout: 10000 }, ahead);
+    await page.keyboard.up("Backspace");
+    check(await page.evaluate(() => window.wreckhaul.replaying()), "the rewound replay stopped");
+    await page.keyboard.press("F8");
+    check((await note()).startsWith("Replay at four times"), `F8: ${await note()}`);
+    await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
+    check((await note()).startsWith("Replay over"), `the rewound replay: ${await note()}`);
 
     await chooser.uploadFile(join(work, "drifted.sim"));
     await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
