@@ -411,11 +411,12 @@ EMSCRIPTEN_KEEPALIVE const char* wh_save_error() {
 EMSCRIPTEN_KEEPALIVE int wh_is_save(const uint8_t* bytes, int length) {
     return files::hasSaveChunk({bytes, static_cast<size_t>(length)}) ? 1 : 0;
 }
-// Plays the saved world from now on, the world left an undo step away: "" when loaded, else the
-// reason, and then nothing has changed.
-EMSCRIPTEN_KEEPALIVE const char* wh_load(const uint8_t* bytes, int length) {
+// Plays the saved world from now on, the world left an undo step away when `undoable`: "" when
+// loaded, else the reason, and then nothing has changed.
+EMSCRIPTEN_KEEPALIVE const char* wh_load(const uint8_t* bytes, int length, int undoable) {
     Web& w = web();
-    std::string why = files::loadSave({bytes, static_cast<size_t>(length)}, w.session, true);
+    std::string why =
+        files::loadSave({bytes, static_cast<size_t>(length)}, w.session, undoable != 0);
     if (why.empty()) {
         w.game->ended = false; // a save of a game ended by Esc plays on
     }

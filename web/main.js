@@ -3,6 +3,7 @@
 // stats, status line, sound, brush, fit, fullscreen, screenshot, recording, replay) and its time
 // machine (undo, redo, rewinding, saves and level pictures as downloads and uploads).
 import { Gamepads } from "./gamepads.js";
+import { keepWorld, keptWorld } from "./keep.js";
 import { typedCharacter, virtualKey } from "./keys.js";
 import { Overlays } from "./overlays.js";
 import { PanelView } from "./panel.js";
@@ -198,6 +199,7 @@ class Page {
     if (this.running) {
       this.running = false;
       this.finishRecording();
+      this.keep();
       this.overlays.showNote("The game has ended (Esc). Press Enter, or click the view, for a new game.",
                     true);
     }
@@ -506,6 +508,30 @@ class Page {
     this.overlays.showNote(`Saved: downloaded as ${name} (Open loads it)`);
   }
 
+  // The world kept in the browser for the next visit, as the window keeps its autosave: when the
+  // page is hidden or left and when the game ends; not a replay's world, which is the recording's.
+  keep() {
+    if (!this.started || this.w._wh_replaying()) return;
+    const ptr = this.w._wh_save();
+    const length = this.w._wh_save_length();
+    if (length > 0) keepWorld(this.w.HEAPU8.slice(ptr, ptr + length));
+  }
+
+  // A plain visit plays on from the world the last one left; an address that asks for a seed or
+  // a recording starts afresh.
+  continueKept() {
+    const bytes = keptWorld();
+    if (!bytes || this.w._wh_recording() || this.w._wh_replaying()) return;
+    const before = this.hash();
+    const why = this.withBytes(bytes, (p, n) => this.str(this.w._wh_load(p, n, 0)));
+    if (why !== "") {
+      this.overlays.showNote("The world kept from the last visit could not be read: " + why);
+      return;
+    }
+    this.afterJump("continue", before);
+    this.overlays.showNote("Playing on from your last visit (New game starts afresh)");
+  }
+
   // Runs f(pointer, length) over a copy of the bytes in the module's memory.
   withBytes(bytes, f) {
     const p = this.w._malloc(Math.max(1, bytes.length));
@@ -531,7 +557,7 @@ class Page {
     if (!this.mayTravel(isSave ? "Loading" : "Opening a picture")) return false;
     const seed = this.seedFromClock();
     const before = this.hash();
-    const why = this.withBytes(bytes, (p, n) => this.str(isSave ? this.w._wh_load(p, n)
+    const why = this.withBytes(bytes, (p, n) => this.str(isSave ? this.w._wh_load(p, n, 1)
                                                                 : this.w._wh_open_level(p, n, seed[0], seed[1])));
     if (why !== "") {
       this.overlays.showNote(`Not opened: ${name}: ${why}`);
@@ -710,6 +736,10 @@ class Page {
       f.classList.remove("dropping");
       if (e.dataTransfer.files.length > 0) this.openFile(e.dataTransfer.files[0]);
     });
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") this.keep();
+    });
+    window.addEventListener("pagehide", () => this.keep());
     window.addEventListener("beforeunload", (e) => {
       if (this.w._wh_recording()) {
         e.preventDefault();
@@ -779,6 +809,7 @@ class Page {
     this.canvas.focus({ preventScroll: true });
     window.wreckhaul = this.api();
     requestAnimationFrame((t) => this.frameLoop(t));
+    if (!params.has("record") && !params.has("seed")) this.continueKept();
   }
 }
 

@@ -83,6 +83,7 @@ export class Overlays {
       "Ctrl+S, Save\tthe world as a save: a PNG of the view holding the world, downloaded",
       "Open\ta save (it loads), any other picture (a new game on it as the level) or a recording (it plays); also dropped on the page",
       "Record\ta recorded game as a download",
+      "Leaving the page\tthe world is kept in the browser: the next visit plays on from it (an address with ?seed starts afresh)",
     ];
     for (const line of rows.concat(page)) {
       if (line.startsWith("\f")) {

@@ -406,6 +406,32 @@ const cases = {
     return `${back} passes rewound exactly, saves both ways, undo and redo, a level of 640 x 240`;
   },
 
+  // A plain visit plays on from the world the last one left, as the window's autosave does:
+  // reloaded (and so left), the page comes back to the very world; an address with a seed starts
+  // afresh.
+  async a_plain_visit_plays_on_from_the_last() {
+    const { page, errors } = await openPage("keep", "");
+    await passesGoBy(page, 20);
+    await page.keyboard.press("d");
+    await page.keyboard.press("Equal");
+    await passesGoBy(page, 20);
+    await page.evaluate(() => window.wreckhaul.pause());
+    const left = await page.evaluate(() => window.wreckhaul.hash());
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.wreckhaul && (window.wreckhaul.lastJump() || {}).what === "continue",
+                               { timeout: 10000 });
+    const j = await page.evaluate(() => window.wreckhaul.lastJump());
+    check(j.after === left, `came back to ${j.after}, not ${left}`);
+    const note = await page.$eval("#note", (n) => n.textContent);
+    check(note.startsWith("Playing on from your last visit"), `the note: ${note}`);
+    await page.goto(`${origin}/?seed=12`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+    await sleep(300);
+    check((await page.evaluate(() => window.wreckhaul.lastJump())) === null, "a seeded visit continued");
+    check(errors.length === 0, errors.join("; "));
+    return "the world left came back";
+  },
+
   // F1 opens the help over the view with every row the game's help has, the world waiting while
   // it is open; a click on it closes it and the world runs on.
   async help_holds_the_world() {
