@@ -229,6 +229,99 @@ TEST(Undo, KeepsOnlyTheNewestStepsWithinItsLimits) {
     EXPECT_EQ(s->game.rocks.rockcount, 9 + 3 * 10) << "three of the six additions stay";
 }
 
+// Many steps in one pass (a script's burst of clicks and commands) are kept as what was done
+// since the step before, a world every few steps: undo still puts back the world before each one,
+// redo comes forward through them again, and the limits keep the newest.
+TEST(Undo, ABurstOfStepsInOnePassIsUndoneStepByStep) {
+    // Step i, the world's hash just before it in `before` (a clock reading between steps is
+    // part of the step before, and is done again with it).
+    const auto burst = [](Session& t, int i, std::vector<uint64_t>* before = nullptr) {
+        if (i % 3 != 2) {
+            t.readClock(t.game().now + 1);
+        }
+        if (before != nullptr) {
+            before->push_back(stateHash(t.game()));
+        }
+        if (i % 3 == 2) {
+            t.deliver(Character{'='});
+        } else {
+            t.deliver(PlayfieldPress{1000.f + 700.f * static_cast<float>(i), 2000.f, kButtonLeft});
+        }
+    };
+    for (const size_t every : {size_t{1}, size_t{4}, size_t{32}}) {
+        SCOPED_TRACE(every);
+        auto s = startedScene(24);
+        session::HistoryLimits limits;
+        limits.rebuiltSteps = every;
+        limits.undoSteps = 30;
+        s->session.keepHistory(limits);
+        quietPasses(s->session, 5);
+        std::vector<uint64_t> before;
+        for (int i = 0; i < 40; ++i) {
+            burst(s->session, i, &before);
+        }
+        const uint64_t after = stateHash(s->game);
+        for (int i = 39; i >= 10; --i) {
+            ASSERT_TRUE(s->session.undo()) << "step " << i;
+            ASSERT_EQ(stateHash(s->game), before[static_cast<size_t>(i)]) << "undo of step " << i;
+        }
+        EXPECT_FALSE(s->session.undo()) << "only the newest 30 steps are kept";
+        for (int i = 10; i < 40; ++i) {
+            ASSERT_TRUE(s->session.redo());
+        }
+        EXPECT_EQ(stateHash(s->game), after);
+        // Undone halfway, a new step drops the rest; the steps before it still undo exactly.
+        for (int i = 39; i >= 25; --i) {
+            ASSERT_TRUE(s->session.undo());
+        }
+        std::vector<uint64_t> beforeNew;
+        burst(s->session, 1, &beforeNew);
+        EXPECT_FALSE(s->session.redo());
+        ASSERT_TRUE(s->session.undo());
+        EXPECT_EQ(stateHash(s->game), beforeNew[0]);
+        ASSERT_TRUE(s->session.undo());
+        EXPECT_EQ(stateHash(s->game), before[24]);
+    }
+}
+
+// A world changed other than through the session (the runner's test commands) is the world the
+// past after it is rebuilt from: rewinding and undo keep the change, as if no memory were kept.
+TEST(Undo, AChangeFromOutsideIsKeptByRewindingAndUndo) {
+    const auto paint = [](Game& g) {
+        g.picground.drawMode = kDrawModeCopyPen;
+        g.picground.setDrawWidth(40);
+        g.picground.PSet(9000.0, 3000.0, RGB(255, 255, 0));
+    };
+    // Straight through: 20 passes, a click, the change and a command in one pass, 20 passes.
+    auto straight = startedScene(25);
+    quietPasses(straight->session, 20);
+    const uint64_t beforeClick = stateHash(straight->game);
+    straight->session.deliver(PlayfieldPress{6000.f, 2000.f, kButtonLeft});
+    paint(straight->game);
+    const uint64_t beforeCommand = stateHash(straight->game);
+    straight->session.deliver(Character{'='});
+    std::vector<uint64_t> after; // after pass 21 + i
+    for (int i = 0; i < 20; ++i) {
+        straight->session.pass();
+        after.push_back(stateHash(straight->game));
+    }
+    auto s = startedScene(25);
+    s->session.keepHistory(); // a keyframe every 8 passes: pass 16 is the one before the change
+    quietPasses(s->session, 20);
+    s->session.deliver(PlayfieldPress{6000.f, 2000.f, kButtonLeft});
+    paint(s->game);
+    s->session.changedOutside();
+    s->session.deliver(Character{'='});
+    quietPasses(s->session, 20);
+    ASSERT_EQ(stateHash(s->game), after.back());
+    ASSERT_TRUE(s->session.rewindTo(22));
+    EXPECT_EQ(stateHash(s->game), after[1]) << "rewound to a pass after the change";
+    ASSERT_TRUE(s->session.undo());
+    EXPECT_EQ(stateHash(s->game), beforeCommand) << "undo of the command keeps the change";
+    ASSERT_TRUE(s->session.undo());
+    EXPECT_EQ(stateHash(s->game), beforeClick) << "undo of the click goes back before it";
+}
+
 // Every character that is no step for undo is one Form_KeyPress leaves alone.
 TEST(Undo, TheCommandCharactersAreTheOnesThatDoSomething) {
     auto start = startedGame(4);

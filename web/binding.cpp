@@ -417,8 +417,9 @@ EMSCRIPTEN_KEEPALIVE const char* wh_load(const uint8_t* bytes, int length, int u
     Web& w = web();
     std::string why =
         files::loadSave({bytes, static_cast<size_t>(length)}, w.session, undoable != 0);
-    if (why.empty()) {
+    if (why.empty() && w.game->ended) {
         w.game->ended = false; // a save of a game ended by Esc plays on
+        w.session.changedOutside();
     }
     return handOut(std::move(why));
 }

@@ -79,20 +79,25 @@ bool Runner::runLine(std::string_view text) {
     struct Entry {
         std::string_view name;
         Command run;
+        bool changesWorld = false; // the world changed behind the session's back
     };
     static constexpr std::array kCommands = {
-        Entry{"set", &Runner::set},     Entry{"rock", &Runner::rock},
-        Entry{"dot", &Runner::dot},     Entry{"line", &Runner::line},
-        Entry{"cls", &Runner::cls},     Entry{"dump", &Runner::dump},
-        Entry{"point", &Runner::point}, Entry{"png", &Runner::png},
-        Entry{"hash", &Runner::hash},   Entry{"view", &Runner::view},
-        Entry{"save", &Runner::save},   Entry{"load", &Runner::load},
-        Entry{"level", &Runner::level}, Entry{"undo", &Runner::undo},
-        Entry{"redo", &Runner::redo},   Entry{"rewind", &Runner::rewind},
+        Entry{"set", &Runner::set, true}, Entry{"rock", &Runner::rock, true},
+        Entry{"dot", &Runner::dot, true}, Entry{"line", &Runner::line, true},
+        Entry{"cls", &Runner::cls, true}, Entry{"dump", &Runner::dump},
+        Entry{"point", &Runner::point},   Entry{"png", &Runner::png},
+        Entry{"hash", &Runner::hash},     Entry{"view", &Runner::view},
+        Entry{"save", &Runner::save},     Entry{"load", &Runner::load},
+        Entry{"level", &Runner::level},   Entry{"undo", &Runner::undo},
+        Entry{"redo", &Runner::redo},     Entry{"rewind", &Runner::rewind},
     };
     for (const Entry& e : kCommands) {
         if (e.name == command) {
             (this->*e.run)(w);
+            if (e.changesWorld) {
+                // Rewinding and undo rebuild what follows from the world as the line left it.
+                session_.changedOutside();
+            }
             return !game().ended;
         }
     }

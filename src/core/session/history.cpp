@@ -2,13 +2,15 @@
 // far back they reach and by bytes, the events before the oldest keyframe dropped with it.
 #include "session/history.hpp"
 
+#include <algorithm>
+
 namespace wh::session {
 
 size_t History::undoBytes() const {
     size_t n = 0;
     for (const auto* steps : {&undo, &redo}) {
         for (const Step& s : *steps) {
-            n += s.world.size();
+            n += s.world.size() + s.since.size() * sizeof(Recorded);
         }
     }
     return n;
@@ -34,15 +36,62 @@ void History::restartTimeline(std::vector<uint8_t> world, uint64_t passes) {
     keyframes.push_back(Keyframe{passes, firstEvent, std::move(world)});
 }
 
-void History::trimUndo() {
-    while (undo.size() > limits.undoSteps) {
-        undo.pop_front();
+std::optional<std::vector<Recorded>> History::sinceLastStep(uint64_t passes) const {
+    if (undo.empty()) {
+        return std::nullopt;
     }
+    const Step& last = undo.back();
+    if (last.timeline != timeline || last.passes != passes ||
+        last.outsideChanges != outsideChanges || last.event < firstEvent ||
+        last.event > endEvent()) {
+        return std::nullopt;
+    }
+    size_t inRow = 0;
+    for (auto it = undo.rbegin(); it != undo.rend() && it->world.empty(); ++it) {
+        ++inRow;
+    }
+    if (inRow >= limits.rebuiltSteps) {
+        return std::nullopt;
+    }
+    std::vector<Recorded> since;
+    for (uint64_t e = last.event; e < endEvent(); ++e) {
+        const Recorded& r = events[static_cast<size_t>(e - firstEvent)];
+        if (r.kind == Recorded::Kind::work || r.kind == Recorded::Kind::tick) {
+            return std::nullopt;
+        }
+        since.push_back(r);
+    }
+    return since;
+}
+
+void History::trimUndo() {
+    auto undoable = [&] {
+        return static_cast<size_t>(
+            std::count_if(undo.begin(), undo.end(), [](const Step& s) { return s.undoable; }));
+    };
+    // The oldest undoable steps go; one that a later step is rebuilt from stays as its world.
+    for (size_t i = 0; undoable() > limits.undoSteps && i < undo.size(); ++i) {
+        undo[i].undoable = false;
+    }
+    // Everything before the world the oldest undoable step is made from goes.
+    size_t first = 0;
+    while (first < undo.size() && !undo[first].undoable) {
+        ++first;
+    }
+    size_t base = first;
+    while (base > 0 && base < undo.size() && undo[base].world.empty()) {
+        --base;
+    }
+    undo.erase(undo.begin(), undo.begin() + static_cast<std::ptrdiff_t>(base));
     while (redo.size() > limits.undoSteps) {
         redo.pop_front();
     }
     while (!undo.empty() && undoBytes() > limits.undoBytes) {
+        // A step goes with the steps rebuilt from it.
         undo.pop_front();
+        while (!undo.empty() && undo.front().world.empty()) {
+            undo.pop_front();
+        }
     }
     while (!redo.empty() && undoBytes() > limits.undoBytes) {
         redo.pop_front();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace wh::session {
@@ -19,6 +20,9 @@ struct HistoryLimits {
     uint64_t keyframeEvery = 8;            // passes between keyframes
     uint64_t rewindPasses = 64000 / 16;    // how far back rewinding reaches: 64 seconds
     size_t rewindBytes = size_t{48} << 20; // keyframes and the rewound pass's neighbours
+    // Steps taken in one pass with no work between (a script's many clicks) are kept as what was
+    // done since the step before, not as worlds: this many in a row before a world is kept again.
+    size_t rebuiltSteps = 32;
 };
 
 // One thing the session did, kept to be done again.
@@ -31,10 +35,16 @@ struct Recorded {
 
 // A world put by for undo or redo.
 struct Step {
-    std::vector<uint8_t> world; // a snapshot
+    std::vector<uint8_t> world; // a snapshot; empty for a step rebuilt from the step before it
     uint64_t passes = 0;
     uint64_t event = 0;    // how much of the timeline had happened when it was taken
     uint64_t timeline = 0; // the timeline it belongs to
+    // A step without a world: the clock readings and inputs since the step before it, done again
+    // on that step's world to make this one.
+    std::vector<Recorded> since;
+    // False for a step kept only as the world the steps after it are rebuilt from.
+    bool undoable = true;
+    uint64_t outsideChanges = 0; // History::outsideChanges when it was taken
 };
 
 struct Keyframe {
@@ -55,13 +65,21 @@ struct History {
     uint64_t firstEvent = 0; // the index of events.front()
     // Passes rebuilt while rewinding, by pass: the next frames back come straight from here.
     std::map<uint64_t, Keyframe> rebuilt;
+    // How often the world was changed other than by the session (the runner's test commands):
+    // nothing done before such a change can be done again across it.
+    uint64_t outsideChanges = 0;
 
     uint64_t endEvent() const { return firstEvent + events.size(); }
     size_t undoBytes() const;
+    // What was done since the newest undo step, when that step can make the next one: it was
+    // taken in this pass of this timeline, nothing was worked or changed from outside since, and
+    // fewer than limits.rebuiltSteps steps in a row are rebuilt already. Nothing otherwise.
+    std::optional<std::vector<Recorded>> sinceLastStep(uint64_t passes) const;
     size_t rewindBytes() const;
     // The whole past forgotten: a new timeline starts at a keyframe of the world now.
     void restartTimeline(std::vector<uint8_t> world, uint64_t passes);
-    // Drops what falls outside the limits, oldest first.
+    // Drops what falls outside the limits, oldest first; a step that later steps are rebuilt
+    // from stays, no longer undoable, as long as they do.
     void trimUndo();
     void trimRewind();
     // Forgets everything from event `event` on (the dropped future), and every keyframe taken

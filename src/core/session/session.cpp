@@ -35,6 +35,7 @@ void Session::readClock(uint32_t ms) {
     if (ms == g_->now) {
         return;
     }
+    settleOutsideChange();
     g_->now = ms;
     remember(Recorded{Recorded::Kind::clock, ms});
     if (listener_ != nullptr && !rerunning_) {
@@ -47,6 +48,7 @@ void Session::work() {
     if (g.ended) {
         return; // the program has ended: nothing runs any more
     }
+    settleOutsideChange();
     g.passstart = wrap32(g.now);
     mainpass(g);
     ++passes_;
@@ -61,6 +63,7 @@ void Session::tick() {
     if (g_->ended) {
         return;
     }
+    settleOutsideChange();
     eventstep(*g_);
     remember(Recorded{Recorded::Kind::tick});
     keyframeIfDue();
@@ -82,6 +85,7 @@ void Session::deliver(const Input& input) {
     if (g_->ended) {
         return;
     }
+    settleOutsideChange();
     if (history_ && !rerunning_ && beginsStep(input)) {
         markUndo();
     }

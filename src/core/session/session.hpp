@@ -88,6 +88,10 @@ public:
     // Puts the world by as an undo step now; the session does so itself before every click,
     // drag, character command and brush stroke.
     void markUndo();
+    // The world was changed other than through this session (the runner's test commands, a
+    // front end setting a flag): rewinding and undo rebuild the past after it from the world as
+    // changed, never by doing again what came before it.
+    void changedOutside();
     // Back to the world before the last step, and forward again; false when there is none.
     bool undo();
     bool redo();
@@ -108,6 +112,12 @@ private:
     // A jump in time: the past for rewinding starts again here.
     void restartTimeline();
     void restoreStep(const Step& step);
+    // An undo step without a world: the nearest before it that has one, and what was done since.
+    void rebuildStep(const Step& step);
+    // The world now as an undo or redo step.
+    Step worldStep() const;
+    // Takes the keyframe a change from outside calls for, before anything more is done.
+    void settleOutsideChange();
 
     Game* g_;
     uint64_t passes_ = 0;
@@ -117,6 +127,7 @@ private:
     bool rerunning_ = false;          // running the past again: nothing is remembered or heard
     std::optional<Input> lastInput_;  // for telling a brush stroke's start from its middle
     std::vector<int16_t> playerHeld_; // the keys the player holds down, in the order pressed
+    bool outsideChanged_ = false;     // changed from outside since the last keyframe
 };
 
 } // namespace wh::session

@@ -5,6 +5,8 @@
 #include "session/snapshot.hpp"
 #include "tools/keyboard.hpp"
 
+#include <algorithm>
+
 namespace wh::session {
 
 namespace {
@@ -34,9 +36,10 @@ std::vector<uint8_t> Session::remembered() const {
 }
 
 void Session::restore(std::span<const uint8_t> snapshot, bool undoable) {
+    settleOutsideChange();
     std::optional<Step> left;
     if (undoable && history_) {
-        left = Step{remembered(), passes_, history_->endEvent(), history_->timeline};
+        left = worldStep();
     }
     restoreSnapshot(snapshot, *g_, passes_);
     lastInput_.reset();
@@ -57,17 +60,60 @@ void Session::keepHistory(const HistoryLimits& limits) {
 }
 
 void Session::restartTimeline() {
+    outsideChanged_ = false; // the keyframe it starts with holds the change
     history_->restartTimeline(remembered(), passes_);
+}
+
+Step Session::worldStep() const {
+    const History& h = *history_;
+    Step step;
+    step.world = remembered();
+    step.passes = passes_;
+    step.event = h.endEvent();
+    step.timeline = h.timeline;
+    step.outsideChanges = h.outsideChanges;
+    return step;
 }
 
 void Session::markUndo() {
     if (!history_) {
         return;
     }
+    settleOutsideChange();
     History& h = *history_;
-    h.undo.push_back(Step{remembered(), passes_, h.endEvent(), h.timeline});
+    // A step in the same pass as the one before, with nothing worked since, is kept as what was
+    // done since: a script's thousand clicks in a pass cost no thousand worlds.
+    if (std::optional<std::vector<Recorded>> since = h.sinceLastStep(passes_)) {
+        Step step;
+        step.passes = passes_;
+        step.event = h.endEvent();
+        step.timeline = h.timeline;
+        step.since = std::move(*since);
+        step.outsideChanges = h.outsideChanges;
+        h.undo.push_back(std::move(step));
+    } else {
+        h.undo.push_back(worldStep());
+    }
     h.redo.clear();
     h.trimUndo();
+}
+
+void Session::changedOutside() {
+    if (history_) {
+        ++history_->outsideChanges;
+        outsideChanged_ = true;
+    }
+}
+
+void Session::settleOutsideChange() {
+    if (!outsideChanged_ || !history_ || rerunning_) {
+        return;
+    }
+    outsideChanged_ = false;
+    // From here on the past is rebuilt from the world as changed.
+    History& h = *history_;
+    h.keyframes.push_back(Keyframe{passes_, h.endEvent(), remembered()});
+    h.trimRewind();
 }
 
 void Session::restoreStep(const Step& step) {
@@ -77,15 +123,53 @@ void Session::restoreStep(const Step& step) {
     lastInput_.reset();
 }
 
+void Session::rebuildStep(const Step& step) {
+    History& h = *history_;
+    size_t base = h.undo.size();
+    while (base > 0 && h.undo[base - 1].world.empty()) {
+        --base;
+    }
+    restoreStep(h.undo[base - 1]);
+    rerunning_ = true;
+    auto again = [&](const std::vector<Recorded>& since) {
+        for (const Recorded& r : since) {
+            if (r.kind == Recorded::Kind::clock) {
+                readClock(r.ms);
+            } else {
+                deliver(r.input);
+            }
+        }
+    };
+    for (size_t i = base; i < h.undo.size(); ++i) {
+        again(h.undo[i].since);
+    }
+    again(step.since);
+    rerunning_ = false;
+    lastInput_.reset();
+    g_->sounds.clear(); // heard the first time round
+}
+
 bool Session::undo() {
-    if (!history_ || history_->undo.empty()) {
+    if (!history_ || history_->undo.empty() || !history_->undo.back().undoable) {
         return false;
     }
+    settleOutsideChange();
     History& h = *history_;
-    Step now{remembered(), passes_, h.endEvent(), h.timeline};
+    // A step without a world is made from the nearest step before it that has one.
+    if (h.undo.back().world.empty() &&
+        std::none_of(h.undo.begin(), h.undo.end(),
+                     [](const Step& s) { return !s.world.empty(); })) {
+        h.undo.clear();
+        return false;
+    }
+    Step now = worldStep();
     const Step back = std::move(h.undo.back());
     h.undo.pop_back();
-    restoreStep(back);
+    if (back.world.empty()) {
+        rebuildStep(back);
+    } else {
+        restoreStep(back);
+    }
     // Taken on this timeline and still within its reach: the past stays rewindable up to it.
     if (back.timeline == h.timeline && back.event >= h.keyframes.front().event &&
         back.event <= h.endEvent()) {
@@ -102,8 +186,9 @@ bool Session::redo() {
     if (!history_ || history_->redo.empty()) {
         return false;
     }
+    settleOutsideChange();
     History& h = *history_;
-    Step now{remembered(), passes_, h.endEvent(), h.timeline};
+    Step now = worldStep();
     const Step forward = std::move(h.redo.back());
     h.redo.pop_back();
     restoreStep(forward);
@@ -121,6 +206,7 @@ bool Session::rewindTo(uint64_t pass) {
     if (!history_ || pass < rewindLimit() || pass > passes_) {
         return false;
     }
+    settleOutsideChange();
     History& h = *history_;
     uint64_t cut = 0; // the first event of the dropped future
     if (const auto it = h.rebuilt.find(pass); it != h.rebuilt.end()) {
