@@ -16,6 +16,9 @@ namespace wh::png {
 
 namespace {
 
+using rules::failed;
+using rules::refused;
+
 constexpr size_t kMessageSize = 200;
 constexpr int kChannels = 3;     // written: RGB
 constexpr int kReadChannels = 4; // read: RGBA, opaque where the file has no transparency
@@ -103,12 +106,6 @@ bool writeAll(Channel& c, const Layout& l) {
     png_write_image(c.png, l.rows);
     png_write_end(c.png, nullptr);
     return true;
-}
-
-Encoded failed(std::string why) {
-    Encoded e;
-    e.error = std::move(why);
-    return e;
 }
 
 // Shared by both encoders: the chunks checked and laid out, then the rows written.
@@ -205,12 +202,6 @@ bool readPixels(Channel& c, png_bytepp rows) {
     return true;
 }
 
-Decoded refused(std::string why) {
-    Decoded d;
-    d.error = std::move(why);
-    return d;
-}
-
 } // namespace
 
 Encoded encodeRgb(std::span<const Colour> pixels, int width, int height,
@@ -218,10 +209,7 @@ Encoded encodeRgb(std::span<const Colour> pixels, int width, int height,
     if (std::string why = rules::checkShape(pixels.size(), width, height); !why.empty()) {
         return failed(why);
     }
-    std::vector<png_byte> rgb(pixels.size() * kChannels);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rules::storeRgb(pixels[i], rgb.data() + i * kChannels);
-    }
+    std::vector<png_byte> rgb = rules::rgbBytes(pixels);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (size_t y = 0; y < rows.size(); ++y) {
         rows[y] = rgb.data() + y * static_cast<size_t>(width) * kChannels;

@@ -1,5 +1,7 @@
-// PNG files in memory through libpng: the game's colour values and indexed pictures in, with
-// private chunks beside them; untrusted files out as colour values and their private chunks.
+// PNG files in memory, through libpng natively and Debian's stb in the browser build (one
+// interface, two codecs, held to the same tests): the game's colour values and indexed pictures
+// in, with private chunks beside them; untrusted files out as colour values and their private
+// chunks.
 #pragma once
 
 #include <cstddef>
@@ -52,7 +54,7 @@ struct Picture {
     // One opacity a pixel (0 transparent, 255 opaque) when the file holds any transparency (an
     // alpha channel or a tRNS chunk); empty when every pixel is opaque.
     std::vector<uint8_t> alpha;
-    std::vector<Chunk> chunks;  // the private ancillary chunks, in file order
+    std::vector<Chunk> chunks; // the private ancillary chunks, in file order
 };
 
 // A picture, or why there is none.
@@ -61,10 +63,11 @@ struct Decoded {
     std::string error; // empty when decoded
 };
 
-// Any PNG libpng reads (any colour type and depth, interlaced or not) as 8-bit colour values:
+// Any PNG (any colour type and depth, interlaced or not) as 8-bit colour values:
 // palettes and grey are expanded, 16 bits drop their low byte, alpha comes apart from the
-// colours, gamma is left alone. The bytes are untrusted: a bad CRC anywhere, a truncated or malformed stream, an
-// unknown critical chunk or a picture past `limits` gives an error and no picture.
+// colours, gamma is left alone. The bytes are untrusted: a bad CRC anywhere, a truncated or
+// malformed stream, an unknown critical chunk or a picture past `limits` gives an error and no
+// picture.
 Decoded decode(std::span<const uint8_t> bytes, const Limits& limits = {});
 
 // Writes `bytes` to `path`, replacing the file; false when it cannot be written in full.

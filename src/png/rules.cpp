@@ -54,6 +54,26 @@ std::string checkChunks(std::span<const Chunk> chunks) {
     return {};
 }
 
+Encoded failed(std::string why) {
+    Encoded e;
+    e.error = std::move(why);
+    return e;
+}
+
+Decoded refused(std::string why) {
+    Decoded d;
+    d.error = std::move(why);
+    return d;
+}
+
+std::vector<uint8_t> rgbBytes(std::span<const Colour> pixels) {
+    std::vector<uint8_t> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        storeRgb(pixels[i], rgb.data() + i * 3);
+    }
+    return rgb;
+}
+
 bool isPrivateType(std::string_view t) {
     return t.size() == 4 && isLower(t[0]) && isLower(t[1]) && isUpper(t[2]) &&
            (isLower(t[3]) || isUpper(t[3]));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace wh::png::rules {
 
@@ -32,6 +33,13 @@ bool isPrivateType(std::string_view type);
 
 // Why a width x height picture is past `limits`; empty when it is within them.
 std::string checkLimits(int64_t width, int64_t height, const Limits& limits);
+
+// An encoding that failed, or a decoding refused, for this reason.
+Encoded failed(std::string why);
+Decoded refused(std::string why);
+
+// The pixels as three bytes each, red, green and blue, row by row.
+std::vector<uint8_t> rgbBytes(std::span<const Colour> pixels);
 
 // A colour value's red, green and blue bytes, in that order.
 inline void storeRgb(Colour c, uint8_t* out) {

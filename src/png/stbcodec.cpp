@@ -43,6 +43,9 @@ namespace wh::png {
 
 namespace {
 
+using rules::failed;
+using rules::refused;
+
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kChunkFrame = 12; // length, type, CRC
 constexpr size_t kHeaderBytes = 13;
@@ -112,12 +115,6 @@ void putHeader(std::vector<uint8_t>& out, uint32_t width, uint32_t height, int d
     putChunk(out, "IHDR", h.data(), h.size());
 }
 
-Encoded failed(std::string why) {
-    Encoded e;
-    e.error = std::move(why);
-    return e;
-}
-
 struct FreeWithC {
     void operator()(void* p) const { std::free(p); }
 };
@@ -164,12 +161,6 @@ Encoded encode(const std::vector<uint8_t>& packed, int width, int height, size_t
     putChunk(out, "IDAT", deflated.get(), static_cast<size_t>(deflatedBytes));
     putChunk(out, "IEND", nullptr, 0);
     return e;
-}
-
-Decoded refused(std::string why) {
-    Decoded d;
-    d.error = std::move(why);
-    return d;
 }
 
 bool isLetter(uint8_t ch) {
@@ -372,11 +363,8 @@ Encoded encodeRgb(std::span<const Colour> pixels, int width, int height,
     if (std::string why = rules::checkShape(pixels.size(), width, height); !why.empty()) {
         return failed(why);
     }
-    std::vector<uint8_t> rgb(pixels.size() * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rules::storeRgb(pixels[i], rgb.data() + i * 3);
-    }
-    return encode(rgb, width, height, static_cast<size_t>(width) * 3, kTypeRgb, {}, chunks);
+    return encode(rules::rgbBytes(pixels), width, height, static_cast<size_t>(width) * 3, kTypeRgb,
+                  {}, chunks);
 }
 
 Encoded encodeIndexed(std::span<const uint8_t> indices, int width, int height,
