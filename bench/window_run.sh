@@ -13,20 +13,10 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$root/build/release/src/front/wreckhaul}
+. "$root/bench/windowed.sh"
 seconds=${2:-10}
-
-for tool in xvfb-run xdotool strace /usr/bin/time; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "window_run: $tool is missing (apt-get install xvfb xdotool strace time)" >&2
-        exit 2
-    fi
-done
-if [ ! -x "$game" ]; then
-    echo "window_run: no game program at $game (make build first)" >&2
-    exit 2
-fi
-game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
+need_tools window_run "xvfb xdotool strace time" xvfb-run xdotool strace /usr/bin/time
+game=$(game_program window_run "${1:-$root/build/release/src/front/wreckhaul}")
 
 # Once more, inside a virtual X server of its own.
 if [ "${WINDOW_RUN_INSIDE:-}" != 1 ]; then
@@ -44,19 +34,7 @@ strace -f -qq --seccomp-bpf -ttt -e trace=execve,clock_nanosleep -o "$work/trace
 runner=$!
 
 # The window appears once SDL has opened it; then the game is left alone.
-wid=""
-tries=0
-while [ -z "$wid" ]; do
-    wid=$(xdotool search --name '^Wreckhaul$' 2>/dev/null | head -n 1 || true)
-    tries=$((tries + 1))
-    if [ -z "$wid" ] && [ "$tries" -gt 200 ]; then
-        echo "window_run: the window never appeared" >&2
-        cat "$work/stderr" >&2
-        kill "$runner" 2>/dev/null || true
-        exit 1
-    fi
-    [ -n "$wid" ] || sleep 0.05
-done
+find_window window_run "$runner" "$work/stderr"
 sleep "$seconds"
 xdotool windowfocus --sync "$wid" key Escape
 
