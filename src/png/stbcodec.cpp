@@ -337,6 +337,63 @@ Walk walk(std::span<const uint8_t> bytes) {
     return w;
 }
 
+int channelsOf(int type) {
+    switch (type) {
+    case kTypeRgb:
+        return 3;
+    case kTypeGreyAlpha:
+        return 2;
+    case kTypeRgba:
+        return 4;
+    default:
+        return 1; // grey, palette
+    }
+}
+
+// The bytes the pixels inflate to: each row of each interlacing pass with its filter byte.
+uint64_t rawBytes(const Walk& w) {
+    struct Pass {
+        uint32_t x, y, dx, dy;
+    };
+    static constexpr Pass kWhole[] = {{0, 0, 1, 1}};
+    static constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const uint64_t bits = uint64_t(w.depth) * uint64_t(channelsOf(w.type));
+    uint64_t total = 0;
+    for (const Pass& p : w.interlace == 0 ? std::span<const Pass>(kWhole) : kAdam7) {
+        const uint64_t width = w.width > p.x ? (w.width - p.x + p.dx - 1) / p.dx : 0;
+        const uint64_t height = w.height > p.y ? (w.height - p.y + p.dy - 1) / p.dy : 0;
+        if (width > 0 && height > 0) {
+            total += height * (1 + (width * bits + 7) / 8);
+        }
+    }
+    return total;
+}
+
+// The pixels inflated once into a bounded buffer before stb_image (whose inflating grows without
+// end) sees them: a stream that inflates to far more than the picture holds is refused, so a
+// small file cannot make the decoder take gigabytes. A little more than the picture is allowed,
+// as some programs write it.
+std::string checkInflatedSize(const Walk& w) {
+    const uint64_t expected = rawBytes(w);
+    const uint64_t cap = expected + expected / 4 + 65536;
+    if (cap > INT_MAX || w.pixels.size() > INT_MAX) {
+        return "the picture is too large for this build's decoder";
+    }
+    std::vector<char> inflated(cap);
+    const int got = stbi_zlib_decode_buffer(inflated.data(), static_cast<int>(cap),
+                                            reinterpret_cast<const char*>(w.pixels.data()),
+                                            static_cast<int>(w.pixels.size()));
+    if (got < 0) {
+        return "the pixels are not a deflate stream of the picture's size";
+    }
+    if (static_cast<uint64_t>(got) < expected) {
+        return "the pixels end early: " + std::to_string(got) + " of " + std::to_string(expected) +
+               " bytes";
+    }
+    return {};
+}
+
 // The stream stb_image is given: the header, the palette padded to 256 entries (so an index past
 // the file's palette reads black rather than whatever memory held), the transparency, the pixels
 // as one IDAT, the end.
@@ -393,6 +450,9 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
     std::vector<uint8_t> stream;
     Decoded d;
     try {
+        if (std::string why = checkInflatedSize(w); !why.empty()) {
+            return refused(why);
+        }
         stream = cleanStream(w);
         d.picture.pixels.resize(size_t{w.width} * w.height);
         if (w.transparency || (w.type & 4) != 0) {
