@@ -83,6 +83,14 @@ int stepCode(session::Player::Step step) {
 std::string replayError;
 std::string saveError;
 
+// A new game from the seed on `level`, the world left an undo step away; a replay stops.
+void newGame(uint32_t seedLow, uint32_t seedHigh, OwnLevelPtr level) {
+    Web& w = web();
+    w.session.markUndo();
+    w.player.reset();
+    w.session.start(uint64_t{seedHigh} << 32 | seedLow, std::move(level));
+}
+
 // Runs one step of the replay and drops the replay once it no longer runs: when it is over or
 // diverged, and when the game has ended if `endDrops` (a game ended by a work still has its tick).
 int replayStep(session::Player::Step (session::Player::*step)(session::Session&), bool endDrops) {
@@ -387,10 +395,7 @@ EMSCRIPTEN_KEEPALIVE void wh_match_held_keys() {
 }
 // A new game from the seed on the level being played, the world left an undo step away.
 EMSCRIPTEN_KEEPALIVE void wh_new_game(uint32_t seedLow, uint32_t seedHigh) {
-    Web& w = web();
-    w.session.markUndo();
-    w.player.reset();
-    w.session.start(uint64_t{seedHigh} << 32 | seedLow);
+    newGame(seedLow, seedHigh, web().game->ownLevel);
 }
 
 // The world now as a save file, the desktop's own PNG: its bytes stay valid until the next call
@@ -417,9 +422,8 @@ EMSCRIPTEN_KEEPALIVE const char* wh_load(const uint8_t* bytes, int length, int u
     Web& w = web();
     std::string why =
         files::loadSave({bytes, static_cast<size_t>(length)}, w.session, undoable != 0);
-    if (why.empty() && w.game->ended) {
-        w.game->ended = false; // a save of a game ended by Esc plays on
-        w.session.changedOutside();
+    if (why.empty()) {
+        w.session.playOn(); // a save of a game ended by Esc plays on
     }
     return handOut(std::move(why));
 }
@@ -427,13 +431,10 @@ EMSCRIPTEN_KEEPALIVE const char* wh_load(const uint8_t* bytes, int length, int u
 // "" when started, else the reason, and then nothing has changed.
 EMSCRIPTEN_KEEPALIVE const char* wh_open_level(const uint8_t* bytes, int length, uint32_t seedLow,
                                                uint32_t seedHigh) {
-    Web& w = web();
     OwnLevelPtr level;
     std::string why = files::readLevel({bytes, static_cast<size_t>(length)}, level);
     if (why.empty()) {
-        w.session.markUndo();
-        w.player.reset();
-        w.session.start(uint64_t{seedHigh} << 32 | seedLow, std::move(level));
+        newGame(seedLow, seedHigh, std::move(level));
     }
     return handOut(std::move(why));
 }

@@ -414,10 +414,8 @@ class Page {
   // the game as it was.
   playBytes(bytes, name) {
     this.finishRecordingQuietly();
-    const p = this.w._malloc(Math.max(1, bytes.length));
-    this.w.HEAPU8.set(bytes, p);
-    const ok = this.withString(name, (n) => this.w._wh_replay_open(p, bytes.length, n));
-    this.w._free(p);
+    const ok = this.withBytes(bytes, (p, length) =>
+      this.withString(name, (n) => this.w._wh_replay_open(p, length, n)));
     if (!ok) {
       this.overlays.showNote("Not played: " + this.str(this.w._wh_replay_error()));
       return false;
@@ -496,14 +494,19 @@ class Page {
   }
 
   // The world as a save, the desktop's own file: a PNG of the view with the world inside.
-  save() {
+  // The save file's bytes, or null when it could not be made (wh_save_error says why).
+  saveBytes() {
     const ptr = this.w._wh_save();
     const length = this.w._wh_save_length();
-    if (length === 0) {
+    return length === 0 ? null : this.w.HEAPU8.slice(ptr, ptr + length);
+  }
+
+  save() {
+    const bytes = this.saveBytes();
+    if (!bytes) {
       this.overlays.showNote("Not saved: " + this.str(this.w._wh_save_error()));
       return;
     }
-    const bytes = this.w.HEAPU8.slice(ptr, ptr + length);
     const name = this.download(new Blob([bytes], { type: "image/png" }), "save");
     this.overlays.showNote(`Saved: downloaded as ${name} (Open loads it)`);
   }
@@ -512,9 +515,8 @@ class Page {
   // page is hidden or left and when the game ends; not a replay's world, which is the recording's.
   keep() {
     if (!this.started || this.w._wh_replaying()) return;
-    const ptr = this.w._wh_save();
-    const length = this.w._wh_save_length();
-    if (length > 0) keepWorld(this.w.HEAPU8.slice(ptr, ptr + length));
+    const bytes = this.saveBytes();
+    if (bytes) keepWorld(bytes);
   }
 
   // A plain visit plays on from the world the last one left; an address that asks for a seed or

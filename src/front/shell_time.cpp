@@ -97,10 +97,7 @@ bool Shell::startUp(uint64_t seed) {
             std::fprintf(stderr, "wreckhaul: %s: %s\n", savePath.c_str(), why.c_str());
             return false;
         }
-        if (game_->ended) {
-            game_->ended = false; // the autosave of a game ended by Esc plays on
-            session_.changedOutside();
-        }
+        session_.playOn(); // the autosave of a game ended by Esc plays on
         overlays_.showNote(options_.continueGame ? "Continued from the autosave"
                                                  : "Loaded " + savePath,
                            SDL_GetTicks());
@@ -362,10 +359,7 @@ bool Shell::loadSave(const std::vector<uint8_t>& bytes, const std::string& name)
         tell("Not loaded: " + name + ": " + why);
         return false;
     }
-    if (game_->ended) {
-        game_->ended = false; // a save of a game ended by Esc plays on
-        session_.changedOutside();
-    }
+    session_.playOn();
     session_.matchHeldKeys();
     overlays_.showNote("Loaded " + name + " (Ctrl+Z goes back)", SDL_GetTicks());
     forcePresent_ = true;

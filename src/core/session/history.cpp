@@ -65,13 +65,14 @@ std::optional<std::vector<Recorded>> History::sinceLastStep(uint64_t passes) con
 }
 
 void History::trimUndo() {
-    auto undoable = [&] {
-        return static_cast<size_t>(
-            std::count_if(undo.begin(), undo.end(), [](const Step& s) { return s.undoable; }));
-    };
     // The oldest undoable steps go; one that a later step is rebuilt from stays as its world.
-    for (size_t i = 0; undoable() > limits.undoSteps && i < undo.size(); ++i) {
-        undo[i].undoable = false;
+    size_t undoable = static_cast<size_t>(
+        std::count_if(undo.begin(), undo.end(), [](const Step& s) { return s.undoable; }));
+    for (size_t i = 0; undoable > limits.undoSteps && i < undo.size(); ++i) {
+        if (undo[i].undoable) {
+            undo[i].undoable = false;
+            --undoable;
+        }
     }
     // Everything before the world the oldest undoable step is made from goes.
     size_t first = 0;

@@ -92,6 +92,9 @@ public:
     // front end setting a flag): rewinding and undo rebuild the past after it from the world as
     // changed, never by doing again what came before it.
     void changedOutside();
+    // A loaded world of a game that was ended (an autosave made by Esc) plays on: the end is
+    // taken back, as a change from outside.
+    void playOn();
     // Back to the world before the last step, and forward again; false when there is none.
     bool undo();
     bool redo();

@@ -105,6 +105,13 @@ void Session::changedOutside() {
     }
 }
 
+void Session::playOn() {
+    if (g_->ended) {
+        g_->ended = false;
+        changedOutside();
+    }
+}
+
 void Session::settleOutsideChange() {
     if (!outsideChanged_ || !history_ || rerunning_) {
         return;
