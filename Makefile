@@ -55,8 +55,8 @@ test-package: test-release
 
 # libFuzzer (clang, under the sanitizers) on the panel's number reading, on the runner's script
 # lines, on saves and level pictures and on PNG files alone (each through libpng, and through stb
-# as the browser reads them): a short run of each in the tests, as long as asked by hand, one
-# target or all:
+# as the browser reads them; png also fails where the two codecs read a file differently): a short
+# run of each in the tests, as long as asked by hand, one target or all:
 #   make fuzz FUZZ_RUNS=200000 (each target in turn)   make fuzz FUZZ_RUNS=-1 FUZZ_TARGETS=script
 # (-1: until stopped, so name one target).
 # The core is built by clang with coverage for the fuzzer into build/fuzz; new inputs collect in

@@ -1,7 +1,10 @@
 // The libpng codec behind png.hpp, for every native build. libpng reports an error by a longjmp
 // back to the last setjmp; every setjmp here sits in a small function that holds nothing with a
 // destructor, and the callbacks hold none either when they raise an error, so a jump never skips
-// C++ clean-up.
+// C++ clean-up. A file is read by the walk both codecs share (chunks.hpp): libpng decodes only
+// its clean stream, after the pixels were inflated once within the picture's bounds, and never
+// sees a text chunk, a colour profile or anything after the pixels.
+#include "png/chunks.hpp"
 #include "png/png.hpp"
 #include "png/rules.hpp"
 
@@ -24,7 +27,6 @@ constexpr int kChannels = 3;     // written: RGB
 constexpr int kReadChannels = 4; // read: RGBA, opaque where the file has no transparency
 constexpr png_byte kOpaque = 0xFF;
 constexpr int kBitDepth = 8;
-constexpr png_byte kCaseBit = 0x20; // set in a lower-case ASCII letter
 
 // What libpng's callbacks reach through its pointers; plain data only, see the file's comment.
 struct Channel {
@@ -150,19 +152,13 @@ struct ReadStruct {
     ~ReadStruct() { png_destroy_read_struct(&c.png, &c.info, nullptr); }
 };
 
-// The header and every chunk before the pixels; nothing sized by the picture is allocated yet.
+// The clean stream's header, palette and transparency.
 bool readInfo(Channel& c) {
     if (setjmp(png_jmpbuf(c.png)) != 0) {
         return false;
     }
     png_read_info(c.png, c.info);
     return true;
-}
-
-// Whether the file says anything about transparency: an alpha channel or a tRNS chunk.
-bool hasAlpha(png_structp png, png_infop info) {
-    return (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
-           png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 }
 
 // Any colour type and depth becomes 8-bit RGBA rows, opaque where the file has no alpha.
@@ -255,9 +251,39 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
     if (bytes.empty()) {
         return refused("the file is empty");
     }
+    chunks::Walk w = chunks::walk(bytes);
+    if (!w.error.empty()) {
+        return refused(w.error);
+    }
+    if (std::string why = rules::checkLimits(w.width, w.height, limits); !why.empty()) {
+        return refused(why);
+    }
+    const size_t rowBytes = size_t{kReadChannels} * w.width;
+    std::vector<uint8_t> stream;
+    std::vector<png_byte> rgb;
+    std::vector<png_bytep> rows;
+    Decoded d;
+    try {
+        if (std::string why = chunks::cleanStream(w, stream); !why.empty()) {
+            return refused(why);
+        }
+        rgb.resize(rowBytes * w.height);
+        rows.resize(w.height);
+        d.picture.pixels.resize(size_t{w.width} * w.height);
+        if (w.hasAlpha()) {
+            d.picture.alpha.resize(d.picture.pixels.size());
+        }
+    } catch (const std::bad_alloc&) {
+        return refused("out of memory for a picture of " + std::to_string(w.width) + " x " +
+                       std::to_string(w.height) + " pixels");
+    }
+    for (size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = rgb.data() + y * rowBytes;
+    }
+
     ReadStruct r;
-    r.c.in = bytes.data();
-    r.c.inSize = bytes.size();
+    r.c.in = stream.data();
+    r.c.inSize = stream.size();
     r.c.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.c, onError, onWarning);
     if (r.c.png == nullptr) {
         return refused("libpng cannot start");
@@ -267,69 +293,26 @@ Decoded decode(std::span<const uint8_t> bytes, const Limits& limits) {
         return refused("libpng cannot start");
     }
     png_set_read_fn(r.c.png, &r.c, readBytes);
-    // A damaged chunk of any kind is an error, not something to read past.
-    png_set_crc_action(r.c.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    // Unknown ancillary chunks are kept (the private ones are returned); an unknown critical
-    // chunk is an error.
-    png_set_keep_unknown_chunks(r.c.png, PNG_HANDLE_CHUNK_IF_SAFE, nullptr, 0);
-    // No chunk can hold more than the file does; the dimensions are checked below, with a
-    // message that says so, instead of libpng's own limits.
-    png_set_chunk_malloc_max(r.c.png, bytes.size());
+    // The walk has checked the picture against the limits; libpng's own would only differ.
+    png_set_chunk_malloc_max(r.c.png, stream.size());
     png_set_user_limits(r.c.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    if (!readInfo(r.c)) {
+    if (!readInfo(r.c) || !readPixels(r.c, rows.data())) {
         return refused(r.c.message);
     }
-
-    const png_uint_32 width = png_get_image_width(r.c.png, r.c.info);
-    const png_uint_32 height = png_get_image_height(r.c.png, r.c.info);
-    if (std::string why = rules::checkLimits(width, height, limits); !why.empty()) {
-        return refused(why);
-    }
-    const size_t rowBytes = size_t{kReadChannels} * width;
-    const bool alpha = hasAlpha(r.c.png, r.c.info);
-    std::vector<png_byte> rgb;
-    std::vector<png_bytep> rows;
-    Decoded d;
-    try {
-        rgb.resize(rowBytes * height);
-        rows.resize(height);
-        d.picture.pixels.resize(static_cast<size_t>(width) * height);
-        if (alpha) {
-            d.picture.alpha.resize(d.picture.pixels.size());
-        }
-    } catch (const std::bad_alloc&) {
-        return refused("out of memory for a picture of " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels");
-    }
-    for (size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = rgb.data() + y * rowBytes;
-    }
-    if (!readPixels(r.c, rows.data())) {
-        return refused(r.c.message);
+    if (png_get_image_width(r.c.png, r.c.info) != w.width ||
+        png_get_image_height(r.c.png, r.c.info) != w.height) {
+        return refused("the pixels do not make the picture the header says");
     }
 
-    d.picture.width = static_cast<int>(width);
-    d.picture.height = static_cast<int>(height);
+    d.picture.width = static_cast<int>(w.width);
+    d.picture.height = static_cast<int>(w.height);
     for (size_t i = 0; i < d.picture.pixels.size(); ++i) {
         d.picture.pixels[i] = rules::colourOf(rgb.data() + i * kReadChannels);
     }
     for (size_t i = 0; i < d.picture.alpha.size(); ++i) {
         d.picture.alpha[i] = rgb[i * kReadChannels + 3];
     }
-    png_unknown_chunkp found = nullptr;
-    const int count = png_get_unknown_chunks(r.c.png, r.c.info, &found);
-    for (int i = 0; i < count; ++i) {
-        const png_unknown_chunk& u = found[i];
-        if ((u.name[1] & kCaseBit) == 0) {
-            continue; // a public chunk this libpng does not know
-        }
-        Chunk ch;
-        ch.type.assign(reinterpret_cast<const char*>(u.name), 4);
-        if (u.size > 0) {
-            ch.data.assign(u.data, u.data + u.size);
-        }
-        d.picture.chunks.push_back(std::move(ch));
-    }
+    d.picture.chunks = std::move(w.chunks);
     return d;
 }
 

@@ -67,7 +67,9 @@ struct Decoded {
 // palettes and grey are expanded, 16 bits drop their low byte, alpha comes apart from the
 // colours, gamma is left alone. The bytes are untrusted: a bad CRC anywhere, a truncated or
 // malformed stream, an unknown critical chunk or a picture past `limits` gives an error and no
-// picture.
+// picture. Both codecs read a file alike (chunks.hpp): text chunks, colour profiles and anything
+// after the pixels are never inflated, and the pixels inflate once, to at most a quarter more
+// than the picture's rows and 64 KB besides.
 Decoded decode(std::span<const uint8_t> bytes, const Limits& limits = {});
 
 // Writes `bytes` to `path`, replacing the file; false when it cannot be written in full.

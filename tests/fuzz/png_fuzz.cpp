@@ -1,9 +1,11 @@
-// Fuzz target for the PNG codec alone, built once over libpng and once over stb (the browser's):
-// any bytes as a file, and edits of small well-made files of every kind the game writes or other
-// programs save, their CRCs made right again so each edit reaches the header, the palette, the
-// transparency and the compressed pixels. A file is decoded within small limits or refused with a
-// reason and nothing else; a decoded picture is whole and writes and reads back to itself. A
-// crash, a sanitizer's report or an escaped exception is a fault.
+// Fuzz target for the PNG codecs, built once over libpng, with the stb codec (the browser's)
+// beside it, and once over stb alone: any bytes as a file, and edits of small well-made files of
+// every kind the game writes or other programs save, their CRCs and zlib checksums made right
+// again so each edit reaches the header, the palette, the transparency and the compressed pixels.
+// A file is decoded within small limits or refused with a reason and nothing else; a decoded
+// picture is whole and writes and reads back to itself; with both codecs, both accept or both
+// refuse, and what they accept is the same picture. A crash, a sanitizer's report, an escaped
+// exception or a difference is a fault.
 #include "png/png.hpp"
 
 #include <zlib.h>
@@ -11,10 +13,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
+
+#ifdef WRECKHAUL_PNG_COMPARE
+// The stb codec's copy built beside libpng's (wreckhaul_png_stb_beside).
+namespace wh::png::stb {
+Decoded decode(std::span<const uint8_t> bytes, const Limits& limits);
+} // namespace wh::png::stb
+#endif
 
 namespace {
 
@@ -110,6 +120,37 @@ const std::vector<Bytes>& seeds() {
     return s;
 }
 
+// The zlib checksum at the end of the first IDAT made right again after an edit of the pixels,
+// when they still inflate to a stream's end with exactly its checksum after it.
+void fixAdler(Bytes& b) {
+    size_t at = 8;
+    while (at + 12 <= b.size() && bigEndian(b, at) <= b.size() - at - 12) {
+        const size_t length = bigEndian(b, at);
+        if (std::equal(b.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       b.begin() + static_cast<std::ptrdiff_t>(at + 8), "IDAT") &&
+            length > 6) {
+            z_stream z{};
+            if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+                fail();
+            }
+            Bytes out(1 << 16);
+            z.next_in = b.data() + at + 10;
+            z.avail_in = static_cast<uInt>(length - 2);
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            const int r = inflate(&z, Z_FINISH);
+            if (r == Z_STREAM_END && z.avail_in == 4) {
+                storeBigEndian(
+                    b.data() + at + 8 + length - 4,
+                    static_cast<uint32_t>(adler32(1, out.data(), static_cast<uInt>(z.total_out))));
+            }
+            inflateEnd(&z);
+            return;
+        }
+        at += 12 + length;
+    }
+}
+
 // Every chunk's CRC made right again after an edit.
 void fixCrcs(Bytes& b) {
     size_t at = 8;
@@ -122,9 +163,32 @@ void fixCrcs(Bytes& b) {
     }
 }
 
+// Both codecs read the file alike: both refuse it, or both make the same picture of it.
+void compare(const Bytes& file, const wh::png::Limits& limits, const wh::png::Decoded& d) {
+#ifdef WRECKHAUL_PNG_COMPARE
+    const wh::png::Decoded o = wh::png::stb::decode(file, limits);
+    const bool same =
+        d.error.empty() == o.error.empty() &&
+        (!d.error.empty() ||
+         (d.picture.width == o.picture.width && d.picture.height == o.picture.height &&
+          d.picture.pixels == o.picture.pixels && d.picture.alpha == o.picture.alpha &&
+          d.picture.chunks == o.picture.chunks));
+    if (!same) {
+        std::fprintf(stderr, "the codecs differ: libpng '%s', stb '%s'\n", d.error.c_str(),
+                     o.error.c_str());
+        fail();
+    }
+#else
+    (void)file;
+    (void)limits;
+    (void)d;
+#endif
+}
+
 void check(const Bytes& file) {
     const wh::png::Limits limits{64, 64, 2048};
     const wh::png::Decoded d = wh::png::decode(file, limits);
+    compare(file, limits, d);
     if (!d.error.empty()) {
         if (!d.picture.pixels.empty() || !d.picture.chunks.empty()) {
             fail(); // a refusal gives nothing but its reason
@@ -165,7 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The first byte says what the rest is: one time in eight the file itself, else edits of a
-    // seed file, whose CRCs are then made right again but one time in eight.
+    // seed file, whose CRCs are then made right again but one time in eight (and the pixels'
+    // checksum but two times in eight).
     const int mode = data[0] % 8;
     if (mode == 7) {
         check(Bytes(data + 1, data + size));
@@ -195,6 +260,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (mode != 6) {
+        if (mode != 5) {
+            fixAdler(file);
+        }
         fixCrcs(file);
     }
     check(file);
