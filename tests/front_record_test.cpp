@@ -1,5 +1,5 @@
 // Recording and replay through the real front end under SDL's dummy video driver: a session
-// played with SDL events on the real clock is written as a script that wreckhaul-sim's runner
+// played with SDL events on the real clock is written as a recording that wreckhaul-sim
 // plays to the very same dump, the window's own replay of it reaches the same state, and a
 // replay that holds anything but play never starts.
 #include "front/shell.hpp"
@@ -8,6 +8,7 @@
 #include "scratch.hpp"
 
 #include "app/statehash.hpp"
+#include "session/player.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -114,14 +116,16 @@ TEST(Record, ASessionPlayedInTheWindowRunsHeadlessToTheSameDump) {
     const Recorded& r = recorded();
     std::ifstream in(r.file);
     ASSERT_TRUE(in) << r.file;
-    std::ostringstream sink;
-    sim::Runner headless(1, sink); // the recording's seed line starts the recorded game
-    std::string line;
-    std::string script;
-    while (std::getline(in, line)) {
-        script += line + "\n";
-        ASSERT_NO_THROW(headless.runLine(line)) << line;
-    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    // As wreckhaul-sim plays a recording: the recording's seed line starts the recorded game.
+    std::string error;
+    std::optional<session::Player> player = session::Player::read(script, r.file.string(), error);
+    ASSERT_TRUE(player) << error;
+    Game game;
+    session::Session headless(game);
+    EXPECT_EQ(player->playOut(headless), session::Player::Step::finished) << player->error();
     EXPECT_EQ(script.rfind("wreckhaul-replay 1\n", 0), 0u) << script;
     EXPECT_NE(script.find("seed 4242\n"), std::string::npos) << script;
     EXPECT_NE(script.find("click "), std::string::npos) << script;

@@ -132,11 +132,21 @@ TEST(Recording, ASessionPlaysAgainHeadlessToTheSameState) {
         }
         EXPECT_EQ(readings > 1, jitter != 0) << script.str();
 
-        std::ostringstream sink;
-        Runner headless(1, sink); // the script's own seed line must start the game it recorded
-        runScript(headless, script.str());
-        EXPECT_EQ(stateHash(headless.game()), stateHash(s.g())) << script.str();
-        EXPECT_EQ(dumpOf(headless.game()), dumpOf(s.g()));
+        // Played headless as wreckhaul-sim plays a recording: its own seed starts its game.
+        std::istringstream in(script.str());
+        std::string error;
+        std::optional<Player> player = Player::read(in, "session", error);
+        ASSERT_TRUE(player) << error;
+        Game g;
+        session::Session headless(g);
+        Player::Step step = player->begin(headless);
+        while (step == Player::Step::pass &&
+               (step = player->work(headless)) == Player::Step::pass) {
+            step = player->tick(headless);
+        }
+        EXPECT_EQ(step, Player::Step::finished) << player->error();
+        EXPECT_EQ(stateHash(g), stateHash(s.g())) << script.str();
+        EXPECT_EQ(dumpOf(g), dumpOf(s.g()));
         EXPECT_EQ(headless.passes(), s.session().passes());
     }
 }
@@ -277,9 +287,10 @@ TEST(Recording, AReplayThatDriftsStopsAtTheNextCheck) {
     EXPECT_EQ(player->error(), expected);
     EXPECT_EQ(steps, 624u) << "the pass that reached the check is not counted as played";
 
+    // The same lines as a test script (a script holds no header): its checks check too.
     std::ostringstream sink;
     Runner headless(1, sink);
-    std::istringstream in(text);
+    std::istringstream in("# a script\n" + text.substr(text.find('\n') + 1));
     std::string line;
     size_t number = 0;
     std::string error;
@@ -322,6 +333,7 @@ TEST(Recording, AReplayHoldsOnlyPlay) {
         {"wreckhaul-replay 2\nseed 1\n", "r.sim:1: made by a newer Wreckhaul: replay format "
                                          "version 2, this one reads up to version 1"},
         {"seed 1\nwreckhaul-replay 1\n", "r.sim:2: the replay's header must be its first line"},
+        {"\nwreckhaul-replay 1\nseed 1\n", "r.sim:2: the replay's header must be its first line"},
         {"pass 3\nseed 1\n", "r.sim:1: a replay starts from its seed"},
         {"# nothing\n", "r.sim: holds no seed line"},
     };

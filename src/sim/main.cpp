@@ -1,12 +1,18 @@
-// wreckhaul-sim: the game without a window, driven by a script of inputs from a file or stdin.
+// wreckhaul-sim: the game without a window, driven by a file or stdin: a test script of inputs
+// and test commands, or a recording (its header on the first line), which only plays.
 #include "runner.hpp"
 
+#include "session/lines.hpp"
 #include "session/numbers.hpp"
+#include "session/player.hpp"
 
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -19,23 +25,70 @@ int usageError(const std::string& what) {
     return kExitError;
 }
 
+// Reads the next line of `in` into `line`, without its line break; false at the end. A line
+// longer than any a file may hold is cut at kMaxLineBytes and `tooLong` set.
+bool nextLine(std::istream& in, std::vector<char>& buffer, std::string& line, bool& tooLong) {
+    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (in.gcount() == 0 && in.eof()) {
+        return false;
+    }
+    tooLong = in.fail() && !in.eof();
+    const bool broken = !in.fail() && !in.eof(); // the line break was read, and counted
+    line.assign(buffer.data(), static_cast<size_t>(in.gcount()) - (broken ? 1 : 0));
+    return true;
+}
+
+int fileError(const std::string& name, long lineNumber, const std::string& what) {
+    std::cout.flush();
+    std::cerr << name << ":" << lineNumber << ": " << what << "\n";
+    return kExitError;
+}
+
+// A recording only plays, through the Player as the window plays it: anything it may not hold
+// refuses it whole before any of it runs. It starts from its own seed line.
+int playRecording(std::istream& in, const std::string& name, std::string head) {
+    std::string error;
+    std::optional<wh::session::Player> player =
+        wh::session::Player::read(in, name, error, std::move(head));
+    if (!player) {
+        std::cerr << error << "\n";
+        return kExitError;
+    }
+    const auto game = std::make_unique<wh::Game>();
+    wh::session::Session session(*game);
+    if (player->playOut(session) == wh::session::Player::Step::diverged) {
+        std::cerr << player->error() << "\n";
+        return kExitError;
+    }
+    return kExitOk;
+}
+
+// A test script runs line by line, each line read whole before any of it runs.
 int runScript(std::istream& in, const std::string& name, uint64_t seed) {
     wh::sim::Runner runner(seed, std::cout);
+    std::vector<char> buffer(wh::session::kMaxLineBytes + 1);
     std::string text;
+    bool tooLong = false;
     long lineNumber = 0;
     bool ended = false;
-    while (std::getline(in, text)) {
+    while (nextLine(in, buffer, text, tooLong)) {
         ++lineNumber;
-        // A recording's checks of the state after the game ended are still compared.
+        if (tooLong) {
+            return fileError(name, lineNumber,
+                             "a line may hold at most " +
+                                 std::to_string(wh::session::kMaxLineBytes) + " bytes");
+        }
+        if (lineNumber == 1 && wh::session::commandOf(text) == wh::session::kReplayFormat) {
+            return playRecording(in, name, text + "\n");
+        }
+        // A script's checks of the state after the game ended are still compared.
         if (ended && wh::session::commandOf(text) != "checkpoint") {
             continue;
         }
         try {
             ended = !runner.runLine(text);
         } catch (const wh::sim::ScriptError& e) {
-            std::cout.flush();
-            std::cerr << name << ":" << lineNumber << ": " << e.what() << "\n";
-            return kExitError;
+            return fileError(name, lineNumber, e.what());
         }
     }
     std::cout.flush();

@@ -36,6 +36,9 @@ constexpr int64_t kMax16 = std::numeric_limits<int16_t>::max();
 constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMaxChannel = 255;
+constexpr const char* kHeaderInScript =
+    "a recording's header belongs on the first line of a recording, which only plays, and never "
+    "in a test script";
 
 void writeField(JsonWriter& w, const Field& f) {
     struct Write {
@@ -70,7 +73,12 @@ bool Runner::runLine(std::string_view text) {
     }
     const std::string_view command = parts->first;
     if (session::isSessionCommand(command)) {
-        session::runLine(session_, *session::readLine(text));
+        const session::Line line = *session::readLine(text);
+        if (std::holds_alternative<session::HeaderLine>(line)) {
+            throw ScriptError(std::string(command) + ": " + kHeaderInScript);
+        }
+        budget_.take(line);
+        session::runLine(session_, line);
         return !game().ended;
     }
     Words w(command, parts->second);
@@ -332,10 +340,14 @@ const char* usageText() {
 
 Runs the game without a window: start-up with the generator seeded from N (default 1), then
 SCRIPT (a file, or - for standard input) line by line. Every pass takes exactly 16 ms of a
-virtual clock unless a clock line says otherwise. A recording made by wreckhaul --record is such
-a script. Exit status 0 when the script ends or Esc ends the game (only checkpoint lines run
-after that); 2 for a usage error, a script error or a checkpoint the game does not reach
-(SCRIPT:LINE: message on standard error; nothing of that line or later runs).
+virtual clock unless a clock line says otherwise. A recording made by wreckhaul --record (its
+first line its header) only plays, from its own seed, as the window plays it: it is checked
+whole first, and refused if it holds anything but its header, the seed, passes, clock readings,
+inputs and checkpoints. Exit status 0 when the script ends or Esc ends the game (only checkpoint
+lines run after that); 2 for a usage error, a script error or a checkpoint the game does not
+reach (SCRIPT:LINE: message on standard error; nothing of that line or later runs). A file may
+ask for a day of play's passes at most, and a bounded number of inputs and clock readings in a
+pass: the message that refuses a line says how many.
 
 One command per line; blank lines and lines starting with # are ignored. Numbers are decimal
 integers (negative allowed) unless said otherwise.
@@ -349,7 +361,8 @@ integers (negative allowed) unless said otherwise.
                               work begins there, the next tick reads it
   checkpoint PASS HASH      stop with an error unless PASS works have run since the seed and
                               the state hash is HASH (16 hex digits): a recording's check
-  wreckhaul-replay V        a recording's header: refused when V is newer than this build reads
+  wreckhaul-replay V        a recording's header, its first line: refused when V is newer than
+                              this build reads, and anywhere in a script
   keydown VK | keyup VK     the window's key-down / key-up event, virtual-key code VK
   key VK                    key-down then key-up
   char C                    the character event: a code, or one character in quotes ('e')

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/game.hpp"
+#include "session/lines.hpp"
 #include "session/session.hpp"
 #include "session/words.hpp"
 
@@ -52,6 +53,7 @@ private:
 
     std::unique_ptr<Game> own_; // the game, when the runner started it
     session::Session session_;
+    session::LineBudget budget_; // what the script's lines have asked for so far
     std::ostream& out_;
 };
 

@@ -17,7 +17,6 @@ namespace wh::session {
 
 namespace {
 
-constexpr int64_t kMaxPassesPerLine = 1000000000;
 constexpr int64_t kMin16 = std::numeric_limits<int16_t>::min();
 constexpr int64_t kMax16 = std::numeric_limits<int16_t>::max();
 constexpr int64_t kMaxClock = std::numeric_limits<uint32_t>::max();
@@ -64,7 +63,7 @@ Line seed(Words& w) {
 Line pass(Words& w) {
     int64_t n = 1;
     if (!w.done()) {
-        n = w.integer("N", 0, kMaxPassesPerLine);
+        n = w.integer("N", 0, kMaxFilePasses);
     }
     w.end();
     return PassLine{n};
@@ -192,8 +191,13 @@ Line text(Words& w) {
     if (findPanelTextField(name) == nullptr) {
         w.fail("FIELD must be one of " + namesOf(kPanelTextFields) + ", got " + quoted(name));
     }
-    return Line{std::in_place_type<Input>,
-                TextEdit{std::string(name), std::string(w.restAfterOneBlank())}};
+    // The box takes no more, so no recording the game makes holds a longer text.
+    const std::string_view typed = w.restAfterOneBlank();
+    if (typed.size() > kMaxPanelTextBytes) {
+        w.fail("TEXT is " + std::to_string(typed.size()) + " bytes; a panel box holds at most " +
+               std::to_string(kMaxPanelTextBytes));
+    }
+    return Line{std::in_place_type<Input>, TextEdit{std::string(name), std::string(typed)}};
 }
 
 Line check(Words& w) {
@@ -314,7 +318,39 @@ struct Run {
     void operator()(const Input& i) const { s.deliver(i); }
 };
 
+// What each line asks for: passes, and inputs or clock readings within a pass.
+struct Asks {
+    int64_t passes = 0;
+    int64_t inputs = 0;
+    bool newPass = false; // the inputs of a pass are counted afresh after it
+};
+
+struct Ask {
+    Asks operator()(const PassLine& p) const { return {p.count, 0, true}; }
+    Asks operator()(const WorkLine&) const { return {1, 0, true}; }
+    Asks operator()(const SeedLine&) const { return {0, 0, true}; }
+    Asks operator()(const ClockLine&) const { return {0, 1, false}; }
+    Asks operator()(const KeyStroke&) const { return {0, 2, false}; }
+    Asks operator()(const Input&) const { return {0, 1, false}; }
+    Asks operator()(const auto&) const { return {}; }
+};
+
 } // namespace
+
+void LineBudget::take(const Line& line) {
+    const Asks a = std::visit(Ask{}, line);
+    if (a.passes > kMaxFilePasses - passes_) {
+        throw LineError("a file may run at most " + std::to_string(kMaxFilePasses) +
+                        " passes in all (a day of play), and this line goes past it");
+    }
+    const int64_t inPass = a.newPass ? 0 : inPass_;
+    if (a.inputs > kMaxPassInputs - inPass) {
+        throw LineError("a pass may hold at most " + std::to_string(kMaxPassInputs) +
+                        " inputs and clock readings, and this line goes past it");
+    }
+    passes_ += a.passes;
+    inPass_ = inPass + a.inputs;
+}
 
 bool isSessionCommand(std::string_view command) {
     for (const Reader& r : kReaders) {

@@ -7,6 +7,7 @@
 #include "session/session.hpp"
 #include "session/words.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@ namespace wh::session {
 // What a recording's first line names, and the newest version of it this build reads.
 inline constexpr std::string_view kReplayFormat = "wreckhaul-replay";
 inline constexpr int64_t kReplayVersion = 1;
+
+// What one file, a replay or a script, may ask of the game, so a few bytes cannot ask for days
+// of work: the passes it runs in all, a `pass N` line's N included (a day of play at the
+// game's pace), and the inputs and clock readings in one pass (a player's hands give a few in
+// 16 ms; a script's thousand clicks in a pass still fit). A line may be a few times longer than
+// the longest a recording writes (a panel box's whole text), and is refused whole beyond that.
+inline constexpr int64_t kMaxFilePasses = int64_t{24} * 60 * 60 * 1000 / kPassMillis;
+inline constexpr int64_t kMaxPassInputs = 10000;
+inline constexpr size_t kMaxLineBytes = size_t{4} << 20;
 
 struct HeaderLine {
     int64_t version;
@@ -59,6 +69,17 @@ std::string lineText(const Line& line);
 
 // Runs a line on a session. A check that fails throws LineError with the divergence message.
 void runLine(Session& s, const Line& line);
+
+// Counts what a file's lines ask for against the caps above, in the order they come.
+class LineBudget {
+public:
+    // Throws LineError when `line` would go past a cap; counts it otherwise.
+    void take(const Line& line);
+
+private:
+    int64_t passes_ = 0; // asked for so far
+    int64_t inPass_ = 0; // inputs and clock readings since the last work, pass or seed
+};
 
 // The message for a replay that no longer reaches its recorded state.
 std::string divergenceMessage(uint64_t pass);

@@ -1,9 +1,12 @@
 // A `pass N` line becomes N passes; a `work` line and the lines after it run up to its `tick` as
 // one pass. The checks that follow a pass run with it, and a game ended by a line still has the
-// checks after that line compared.
+// checks after that line compared. Lines are checked once, all of them, when the recording is
+// read, and read again one by one as they play: nothing is kept per line.
 #include "session/player.hpp"
 
 #include "session/numbers.hpp"
+
+#include <string_view>
 
 namespace wh::session {
 
@@ -11,80 +14,131 @@ namespace {
 
 constexpr const char* kReplayHolds =
     "a replay holds only its header, the seed, inputs, passes, clock readings and checkpoints";
+constexpr size_t kReadChunk = size_t{1} << 16;
 
 bool isPassStart(const Line& l) {
     return std::holds_alternative<PassLine>(l) || std::holds_alternative<WorkLine>(l);
 }
 
+// The line that starts at `offset`, without its line break; `offset` moves to the next one.
+std::string_view lineAt(const std::string& text, size_t& offset) {
+    size_t to = text.find('\n', offset);
+    if (to == std::string::npos) {
+        to = text.size();
+    }
+    const std::string_view line(text.data() + offset, to - offset);
+    offset = to + 1;
+    return line;
+}
+
+// The whole recording checked line by line, keeping nothing: empty when it may play.
+std::string refusal(const std::string& text, const std::string& name) {
+    LineBudget budget;
+    bool seeded = false;
+    size_t number = 0;
+    for (size_t offset = 0; offset < text.size();) {
+        const std::string_view raw = lineAt(text, offset);
+        ++number;
+        const auto at = [&](const std::string& what) {
+            return name + ":" + std::to_string(number) + ": " + what;
+        };
+        if (raw.size() > kMaxLineBytes) {
+            return at("a line may hold at most " + std::to_string(kMaxLineBytes) + " bytes");
+        }
+        const std::string_view command = commandOf(raw);
+        if (command.empty()) {
+            continue;
+        }
+        if (!isSessionCommand(command)) {
+            return at(quoted(command) + " cannot be in a replay: " + kReplayHolds);
+        }
+        try {
+            const Line line = *readLine(raw);
+            if (std::holds_alternative<HeaderLine>(line) && number != 1) {
+                return at("the replay's header must be its first line");
+            }
+            if (std::holds_alternative<SeedLine>(line)) {
+                seeded = true;
+            } else if (!seeded && !std::holds_alternative<HeaderLine>(line)) {
+                return at("a replay starts from its seed: a seed line comes first");
+            }
+            budget.take(line);
+        } catch (const LineError& e) {
+            return at(e.what());
+        }
+    }
+    if (!seeded) {
+        return name + ": holds no seed line, so it is not a recording";
+    }
+    return {};
+}
+
 } // namespace
 
-std::optional<Player> Player::read(std::istream& in, const std::string& name, std::string& error) {
-    std::string text;
-    constexpr size_t kChunk = size_t{1} << 16;
+std::optional<Player> Player::read(std::istream& in, const std::string& name, std::string& error,
+                                   std::string head) {
+    std::string text = std::move(head);
+    // A file says how long it is, so its bytes are read into one buffer of that size (and room
+    // for the read that finds its end).
+    if (const std::streampos start = in.tellg(); start != std::streampos(-1)) {
+        if (in.seekg(0, std::ios::end)) {
+            const auto size = static_cast<size_t>(in.tellg() - start) + text.size();
+            if (size <= kMaxReplayBytes) {
+                text.reserve(size + kReadChunk);
+            }
+        }
+        in.clear();
+        in.seekg(start);
+    }
     while (in && text.size() <= kMaxReplayBytes) {
         const size_t had = text.size();
-        text.resize(had + kChunk);
-        in.read(text.data() + had, static_cast<std::streamsize>(kChunk));
+        text.resize(had + kReadChunk);
+        in.read(text.data() + had, static_cast<std::streamsize>(kReadChunk));
         text.resize(had + static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {
         error = name + ": cannot be read";
         return std::nullopt;
     }
+    return read(std::move(text), name, error);
+}
+
+std::optional<Player> Player::read(std::string text, const std::string& name, std::string& error) {
     if (text.size() > kMaxReplayBytes) {
         error = name + ": too large for a replay (more than " +
                 std::to_string(kMaxReplayBytes >> 20) + " MiB)";
         return std::nullopt;
     }
-    std::vector<Numbered> lines;
-    bool seeded = false;
-    size_t number = 0;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t to = text.find('\n', from);
-        if (to == std::string::npos) {
-            to = text.size();
-        }
-        const std::string_view raw(text.data() + from, to - from);
-        from = to + 1;
-        ++number;
-        const std::string_view command = commandOf(raw);
-        const auto at = [&](const std::string& what) {
-            return name + ":" + std::to_string(number) + ": " + what;
-        };
-        if (command.empty()) {
-            continue;
-        }
-        if (!isSessionCommand(command)) {
-            error = at(quoted(command) + " cannot be in a replay: " + kReplayHolds);
-            return std::nullopt;
-        }
-        try {
-            std::optional<Line> line = readLine(raw);
-            if (std::holds_alternative<HeaderLine>(*line) && !lines.empty()) {
-                error = at("the replay's header must be its first line");
-                return std::nullopt;
-            }
-            if (std::holds_alternative<SeedLine>(*line)) {
-                seeded = true;
-            } else if (!seeded && !std::holds_alternative<HeaderLine>(*line)) {
-                error = at("a replay starts from its seed: a seed line comes first");
-                return std::nullopt;
-            }
-            lines.push_back({number, std::move(*line)});
-        } catch (const LineError& e) {
-            error = at(e.what());
-            return std::nullopt;
-        }
-    }
-    if (!seeded) {
-        error = name + ": holds no seed line, so it is not a recording";
+    if (error = refusal(text, name); !error.empty()) {
         return std::nullopt;
     }
-    return Player(name, std::move(lines));
+    return Player(name, std::move(text));
 }
 
-bool Player::run(Session& s, const Numbered& n) {
+std::optional<Player::Numbered> Player::next(Position& p) const {
+    while (p.offset < text_.size()) {
+        const std::string_view raw = lineAt(text_, p.offset);
+        ++p.line;
+        // Checked when the recording was read: every line that holds a command reads.
+        if (std::optional<Line> line = readLine(raw)) {
+            return Numbered{p.line, std::move(*line)};
+        }
+    }
+    p.offset = text_.size();
+    return std::nullopt;
+}
+
+template <typename Wanted> std::optional<Player::Numbered> Player::nextIf(Wanted wanted) {
+    Position p = at_;
+    std::optional<Numbered> n = next(p);
+    if (!n || !wanted(n->line)) {
+        return std::nullopt;
+    }
+    at_ = p;
+    return n;
+}
+
+bool Player::runOne(Session& s, const Numbered& n) {
     try {
         runLine(s, n.line);
     } catch (const LineError& e) {
@@ -92,28 +146,40 @@ bool Player::run(Session& s, const Numbered& n) {
         diverged_ = true;
         return false;
     }
+    return true;
+}
+
+bool Player::run(Session& s, const Numbered& n) {
+    if (!runOne(s, n)) {
+        return false;
+    }
     if (!s.game().ended) {
         return true;
     }
     // The end of the game is recorded with the checks that follow it.
-    while (at_ < lines_.size() && std::holds_alternative<CheckLine>(lines_[at_].line)) {
-        if (!run(s, lines_[at_++])) {
-            return false;
-        }
-    }
+    runChecks(s);
     return false;
 }
 
+bool Player::runChecks(Session& s) {
+    const auto isCheck = [](const Line& l) { return std::holds_alternative<CheckLine>(l); };
+    while (const std::optional<Numbered> n = nextIf(isCheck)) {
+        if (!runOne(s, *n)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Player::Step Player::stopped(Session& s) {
-    at_ = lines_.size();
-    pendingPasses_ = 0;
-    pendingTick_ = false;
+    at_ = Position{text_.size(), at_.line, 0, false};
     return diverged_ ? Step::diverged : s.game().ended ? Step::ended : Step::finished;
 }
 
 Player::Step Player::begin(Session& s) {
-    while (at_ < lines_.size() && !isPassStart(lines_[at_].line)) {
-        if (!run(s, lines_[at_++])) {
+    const auto beforePasses = [](const Line& l) { return !isPassStart(l); };
+    while (const std::optional<Numbered> n = nextIf(beforePasses)) {
+        if (!run(s, *n)) {
             return stopped(s);
         }
     }
@@ -124,27 +190,26 @@ Player::Step Player::work(Session& s) {
     if (diverged_ || s.game().ended) {
         return stopped(s);
     }
-    if (pendingPasses_ > 0) {
-        --pendingPasses_;
+    if (at_.pendingPasses > 0) {
+        --at_.pendingPasses;
         s.work();
-        pendingTick_ = true;
+        at_.pendingTick = true;
         return Step::pass;
     }
-    while (at_ < lines_.size()) {
-        const Numbered& n = lines_[at_++];
-        if (const auto* p = std::get_if<PassLine>(&n.line)) {
+    while (const std::optional<Numbered> n = next(at_)) {
+        if (const auto* p = std::get_if<PassLine>(&n->line)) {
             if (p->count == 0) {
                 continue;
             }
-            pendingPasses_ = p->count - 1;
+            at_.pendingPasses = p->count - 1;
             s.work();
-            pendingTick_ = true;
+            at_.pendingTick = true;
             return Step::pass;
         }
-        if (!run(s, n)) {
+        if (!run(s, *n)) {
             return stopped(s);
         }
-        if (std::holds_alternative<WorkLine>(n.line)) {
+        if (std::holds_alternative<WorkLine>(n->line)) {
             return Step::pass;
         }
     }
@@ -155,30 +220,34 @@ Player::Step Player::tick(Session& s) {
     if (diverged_ || s.game().ended) {
         return stopped(s);
     }
-    if (pendingTick_) {
-        pendingTick_ = false;
+    if (at_.pendingTick) {
+        at_.pendingTick = false;
         s.tick();
     } else {
         // The lines of a pass that was written out: up to and including its tick. A recording
         // that ends inside a pass ends with the work alone.
-        while (at_ < lines_.size() && !isPassStart(lines_[at_].line)) {
-            const Numbered& n = lines_[at_++];
-            if (!run(s, n)) {
+        const auto inPass = [](const Line& l) { return !isPassStart(l); };
+        while (const std::optional<Numbered> n = nextIf(inPass)) {
+            if (!run(s, *n)) {
                 return stopped(s);
             }
-            if (std::holds_alternative<TickLine>(n.line)) {
+            if (std::holds_alternative<TickLine>(n->line)) {
                 break;
             }
         }
     }
-    if (pendingPasses_ == 0) {
-        while (at_ < lines_.size() && std::holds_alternative<CheckLine>(lines_[at_].line)) {
-            if (!run(s, lines_[at_++])) {
-                return stopped(s);
-            }
-        }
+    if (at_.pendingPasses == 0 && !runChecks(s)) {
+        return stopped(s);
     }
     return Step::pass;
+}
+
+Player::Step Player::playOut(Session& s) {
+    Step step = begin(s);
+    while (step == Step::pass && (step = work(s)) == Step::pass) {
+        step = tick(s);
+    }
+    return step;
 }
 
 } // namespace wh::session

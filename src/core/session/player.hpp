@@ -1,6 +1,7 @@
 // Plays a recording back one pass at a time, so a front end can show every pass as it comes and
-// keep its own pace. The whole recording is read and checked before anything of it plays: a
-// replay holds only the header, the seed, inputs, passes, clock readings and checks.
+// keep its own pace. The whole recording is checked before anything of it plays: a replay holds
+// only the header, the seed, inputs, passes, clock readings and checks, within the caps of a
+// file. The player keeps the recording's bytes and reads each line as it plays it.
 #pragma once
 
 #include "session/lines.hpp"
@@ -10,7 +11,6 @@
 #include <istream>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace wh::session {
 
@@ -19,9 +19,12 @@ inline constexpr size_t kMaxReplayBytes = size_t{256} << 20;
 
 class Player {
 public:
-    // Reads `in` whole; `name` is what messages call it (NAME:LINE: message). Nothing when it is
-    // not a replay, with the reason in `error`.
-    static std::optional<Player> read(std::istream& in, const std::string& name,
+    // Reads `in` whole, after `head`, the bytes of it already read; `name` is what messages call
+    // it (NAME:LINE: message). Nothing when it is not a replay, with the reason in `error`.
+    static std::optional<Player> read(std::istream& in, const std::string& name, std::string& error,
+                                      std::string head = {});
+    // The same over a recording's bytes, kept as they are.
+    static std::optional<Player> read(std::string text, const std::string& name,
                                       std::string& error);
 
     enum class Step {
@@ -37,6 +40,9 @@ public:
     Step work(Session& s);
     // Runs the rest of that pass: its inputs and clock readings, then its tick.
     Step tick(Session& s);
+    // Plays the whole recording, pass after pass, as fast as it goes (the headless runner's way):
+    // finished, ended or diverged.
+    Step playOut(Session& s);
 
     // NAME:LINE: message, for the step that diverged.
     const std::string& error() const { return error_; }
@@ -44,16 +50,13 @@ public:
     // Where the playback stands between steps; a rewound game seeks back to where the recording
     // stood at the pass it went back to, and plays on from there.
     struct Position {
-        size_t at = 0;
+        size_t offset = 0; // bytes of the recording read
+        size_t line = 0;   // lines read, so the next is line + 1
         int64_t pendingPasses = 0;
         bool pendingTick = false;
     };
-    Position position() const { return {at_, pendingPasses_, pendingTick_}; }
-    void seek(const Position& p) {
-        at_ = p.at;
-        pendingPasses_ = p.pendingPasses;
-        pendingTick_ = p.pendingTick;
-    }
+    Position position() const { return at_; }
+    void seek(const Position& p) { at_ = p; }
 
 private:
     struct Numbered {
@@ -61,17 +64,23 @@ private:
         Line line;
     };
 
-    Player(std::string name, std::vector<Numbered> lines)
-        : name_(std::move(name)), lines_(std::move(lines)) {}
-    // Runs one line; false once the game has ended or a check failed.
+    Player(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+    // The next line that holds a command after `p`, which moves past it; nothing at the end.
+    std::optional<Numbered> next(Position& p) const;
+    // The next line, taken only when `wanted` says so.
+    template <typename Wanted> std::optional<Numbered> nextIf(Wanted wanted);
+    // Runs one line; false when it is a check that failed.
+    bool runOne(Session& s, const Numbered& n);
+    // Runs one line, and when it ended the game the checks after it; false once the game has
+    // ended or a check failed.
     bool run(Session& s, const Numbered& n);
+    // Runs the checks that come next; false when one failed.
+    bool runChecks(Session& s);
     Step stopped(Session& s);
 
     std::string name_;
-    std::vector<Numbered> lines_;
-    size_t at_ = 0;             // the next line to run
-    int64_t pendingPasses_ = 0; // left of the current `pass N`
-    bool pendingTick_ = false;  // a `pass N` pass has worked and waits for its tick
+    std::string text_; // the recording as read, checked whole
+    Position at_;      // the next line to run, and what is left of the current `pass N`
     bool diverged_ = false;
     std::string error_;
 };

@@ -49,6 +49,9 @@ void Session::work() {
         return; // the program has ended: nothing runs any more
     }
     settleOutsideChange();
+    // A pass left without its tick (a script's work lines) ends here: the past is kept from it
+    // as from a tick, so the remembered events of a run of works stay within the rewind's reach.
+    keyframeIfDue();
     g.passstart = wrap32(g.now);
     mainpass(g);
     ++passes_;

@@ -236,6 +236,9 @@ bool Session::rewindTo(uint64_t pass) {
                 break; // the pass asked for is the one going on
             }
             const Recorded& r = h.events[static_cast<size_t>(cut - h.firstEvent)];
+            if (r.kind == Recorded::Kind::work && passes_ == pass) {
+                break; // the pass asked for ended without its tick: the next one begins here
+            }
             switch (r.kind) {
             case Recorded::Kind::clock:
                 readClock(r.ms);
