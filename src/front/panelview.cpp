@@ -6,12 +6,12 @@
 #include "tools/panelfields.hpp"
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wh::front {
 
@@ -148,6 +148,19 @@ void list(session::Session& s, std::string_view name) {
     ImGui::EndCombo();
 }
 
+// A text box edited on a copy (the game's box changes only through the session) in a buffer of
+// the most a box holds, so the box takes no more: Dear ImGui refuses a character or a paste that
+// would not fit, whole characters only.
+void textBox(session::Session& s, const char* name, const std::string& held) {
+    static std::vector<char> buffer(kMaxPanelTextBytes + 1);
+    const size_t n = std::min(held.size(), kMaxPanelTextBytes);
+    std::copy_n(held.data(), n, buffer.begin());
+    buffer[n] = '\0';
+    if (ImGui::InputText("##text", buffer.data(), buffer.size())) {
+        s.deliver(session::TextEdit{name, buffer.data()});
+    }
+}
+
 float nextControlLeft(const Control& label) {
     float nearest = kPanelWidth;
     for (const Control& c : kControls) {
@@ -253,11 +266,7 @@ void drawPanel(session::Session& s) {
                                     ImVec2(3, (size.y - ImGui::GetFontSize()) / 2));
                 ImGui::SetNextItemWidth(size.x);
                 if (const PanelTextField* f = findPanelTextField(c.name)) {
-                    // Edited on a copy: the game's box changes only through the session.
-                    std::string text = g.panel.*(f->text);
-                    if (ImGui::InputText("##text", &text)) {
-                        s.deliver(session::TextEdit{c.name, text});
-                    }
+                    textBox(s, c.name, g.panel.*(f->text));
                 }
                 ImGui::PopStyleVar();
                 break;

@@ -21,6 +21,8 @@ namespace {
 
 // Pen widths the playfield takes.
 constexpr int64_t kMinPenWidth = 1;
+// Where the playfield can lie: where play can carry it, so every world set here can be saved.
+constexpr auto kMaxPlacement = static_cast<int64_t>(kMaxPlacementTwips);
 
 #define WH_FIELD(expr) [](Game& g) -> Field { return expr; }
 
@@ -40,8 +42,8 @@ constexpr std::array kGameVariables = {
     Variable{"dropping", WH_FIELD(&g.dropping)},
     Variable{"painting", WH_FIELD(&g.painting)},
     Variable{"stage", WH_FIELD(&g.stage)},
-    Variable{"left", WH_FIELD(&g.picground.Left)},
-    Variable{"top", WH_FIELD(&g.picground.Top)},
+    Variable{"left", WH_FIELD(&g.picground.Left), Access::set, -kMaxPlacement, kMaxPlacement},
+    Variable{"top", WH_FIELD(&g.picground.Top), Access::set, -kMaxPlacement, kMaxPlacement},
     Variable{"drawwidth", WH_FIELD(PenWidth{&g.picground}), Access::set, kMinPenWidth,
              kMaxPenWidth},
     Variable{"drawmode", WH_FIELD(&g.picground.drawMode)},
@@ -168,8 +170,9 @@ std::string storeValue(const Variable& v, Game& g, std::string_view value) {
         std::string operator()(int32_t* f) const { return storeInteger(v, f, value); }
         std::string operator()(uint32_t* f) const { return storeInteger(v, f, value); }
         std::string operator()(float* f) const {
+            const double limit = std::min<double>(FLT_MAX, static_cast<double>(v.hi));
             double d = 0;
-            std::string err = readReal(v.name, value, FLT_MAX, d);
+            std::string err = readReal(v.name, value, limit, d);
             if (err.empty()) {
                 *f = static_cast<float>(d);
             }

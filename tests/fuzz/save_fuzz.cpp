@@ -2,15 +2,25 @@
 // to reach deep into the world's own encoding past the PNG's checksums, edits (bytes flipped,
 // the end cut) of a real snapshot, restored straight and inside a well-made save. A refusal is
 // a fine outcome, but it must leave the running game exactly as it was; a world that is read
-// must write and read back to itself. A crash, a sanitizer's report or an escaped exception is
-// a fault.
+// must write and read back to itself, and be shown as the window shows it (the view, the panel
+// through Dear ImGui with no renderer, the overlays' layout) with every vertex on the screen's
+// scale. A crash, a sanitizer's report or an escaped exception is a fault.
 #include "files/savefile.hpp"
 
 #include "app/statehash.hpp"
+#include "app/view.hpp"
+#include "app/window.hpp"
+#include "front/overlays.hpp"
+#include "front/panelview.hpp"
+#include "front/status.hpp"
 #include "png/png.hpp"
 #include "session/session.hpp"
 #include "session/snapshot.hpp"
 
+#include <imgui.h>
+
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,6 +71,7 @@ const std::vector<uint8_t>& realSnapshot() {
         auto q = std::make_unique<Played>();
         q->session.start(kSeed + 1);
         q->session.deliver(wh::session::Character{'d'});
+        q->session.deliver(wh::session::Character{'p'}); // the panel shown, so edits reach it
         q->session.pass();
         return wh::session::takeSnapshot(q->game, q->session.passes(),
                                          wh::session::PixelCoding::againstLevel);
@@ -73,11 +84,61 @@ void fault(const char* what) {
     std::abort();
 }
 
+// The window the world is shown in: the view at twice its size, the way a player sees it.
+constexpr int kWindowScale = 2;
+
+// One frame as the window draws it, without a platform: the view composed, the panel built
+// through Dear ImGui (a context with its font baked and no renderer) and the overlays laid out
+// over a window. Every vertex the panel hands a renderer must be a finite place.
+void show(wh::session::Session& s) {
+    static ImGuiContext* context = [] {
+        ImGuiContext* c = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(wh::kViewPixelsW, wh::kViewPixelsH);
+        unsigned char* pixels = nullptr;
+        int w = 0;
+        int h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        wh::front::stylePanel();
+        return c;
+    }();
+    static std::vector<wh::Colour> view(static_cast<size_t>(wh::kViewPixelsW) * wh::kViewPixelsH);
+    const wh::Game& g = s.game();
+    wh::composeView(g, view.data());
+
+    ImGui::SetCurrentContext(context);
+    ImGui::NewFrame();
+    wh::front::drawPanel(s);
+    ImGui::Render();
+    const ImDrawData* d = ImGui::GetDrawData();
+    for (int i = 0; i < d->CmdListsCount; ++i) {
+        for (const ImDrawVert& v : d->CmdLists[i]->VtxBuffer) {
+            if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y)) {
+                fault("the panel hands the renderer a vertex at no place");
+            }
+        }
+    }
+
+    wh::front::OverlayFacts facts{{}, g.rocks.rockcount, g.stage, wh::front::statusItems(g, {})};
+    wh::front::Overlays overlays;
+    overlays.start(0);
+    overlays.toggleStats();
+    overlays.update(facts, 0);
+    const int windowW = wh::kViewPixelsW * kWindowScale;
+    const int windowH = wh::kViewPixelsH * kWindowScale;
+    const wh::front::TextMetrics unit{ImGui::GetFontSize() / 2, ImGui::GetFontSize()};
+    wh::front::layoutOverlays(overlays.scene(), wh::front::helpSections(),
+                              wh::front::fitView(windowW, windowH), {windowW, windowH}, unit);
+}
+
 // Offers the bytes as a save: refused, nothing changes; read, the world writes and reads back
 // to the same hash, and the game is put back for the next input.
-// A world was read: it must write and read back to itself; then the game is put back.
+// A world was read: it is shown, it must write and read back to itself; then the game is put
+// back.
 void checkReadAndPutBack(Offered& o) {
     wh::session::Session& s = o.played.session;
+    show(s);
     const uint64_t loaded = wh::stateHash(o.played.game);
     s.restore(s.snapshot());
     if (wh::stateHash(o.played.game) != loaded) {

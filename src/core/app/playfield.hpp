@@ -18,6 +18,10 @@ inline constexpr int32_t kPlayfieldHeightTwips = kPlayfieldPixelsH * kTwipsPerPi
 inline constexpr int16_t kDrawModeCopyPen = 13;   // the pen colour replaces each pixel
 inline constexpr int16_t kDrawModeMaskNotPen = 3; // each pixel becomes pixel AND NOT pen
 inline constexpr int16_t kMaxPenWidth = 32767;
+// How far from 0 the playfield's Left and Top can lie, in twips. The camera moves the playfield
+// by the vehicle's speed (16-bit) only while the vehicle's end (x 32-bit, y 16-bit) lies past a
+// share of the window, so play keeps both within 2^31 + 2^15 of 0; a save beyond is damaged.
+inline constexpr float kMaxPlacementTwips = 4294967296.0f; // 2^32
 
 // Pixel column or row holding a twip coordinate: floor(twips / 15), negatives included.
 int64_t twipsToPixel(double twips);
@@ -49,8 +53,10 @@ public:
     int16_t drawWidth() const { return drawWidth_; }
     int16_t drawMode = kDrawModeCopyPen; // 13 or 3
 
-    float Left = 0; // twips, position of the playfield in the window's client area
-    float Top = 0;  // twips
+    // Position of the playfield in the window's client area, twips, within kMaxPlacementTwips
+    // of 0.
+    float Left = 0;
+    float Top = 0;
     static constexpr int32_t Width = kPlayfieldWidthTwips;
     static constexpr int32_t Height = kPlayfieldHeightTwips;
 

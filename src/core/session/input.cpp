@@ -14,6 +14,29 @@ namespace {
 
 constexpr int16_t kNoModifiers = 0;
 
+// UTF-8, as the window's text box writes it: a character is a lead byte and at most three
+// continuation bytes.
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuation = 0x80;
+constexpr size_t kMaxContinuations = 3;
+
+// A text as a panel box holds it: at most kMaxPanelTextBytes, cut where a character begins so
+// none is split (bytes that are no UTF-8 are cut at the limit).
+std::string_view panelText(std::string_view text) {
+    if (text.size() <= kMaxPanelTextBytes) {
+        return text;
+    }
+    size_t end = kMaxPanelTextBytes;
+    while (kMaxPanelTextBytes - end < kMaxContinuations &&
+           (static_cast<unsigned char>(text[end]) & kContinuationMask) == kContinuation) {
+        --end;
+    }
+    if ((static_cast<unsigned char>(text[end]) & kContinuationMask) == kContinuation) {
+        end = kMaxPanelTextBytes; // no character begins near the limit: no UTF-8 to keep whole
+    }
+    return text.substr(0, end);
+}
+
 struct Deliver {
     Game& g;
 
@@ -53,7 +76,7 @@ struct Deliver {
     }
     void operator()(const TextEdit& t) const {
         if (const PanelTextField* f = findPanelTextField(t.field)) {
-            g.panel.*(f->text) = t.text;
+            g.panel.*(f->text) = panelText(t.text);
         }
     }
     void operator()(const CheckBoxSet& c) const {

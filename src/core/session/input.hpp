@@ -49,7 +49,8 @@ struct ListSelect {
     ListId list;
     int position;
 };
-// A panel text box now holds `text`; `field` names it as the panel's field table does.
+// A panel text box now holds `text`, cut to kMaxPanelTextBytes at a character's start; `field`
+// names it as the panel's field table does.
 struct TextEdit {
     std::string field;
     std::string text;

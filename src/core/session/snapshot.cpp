@@ -1,13 +1,16 @@
 // The snapshot's encoding: the format's name and version, then every field of the world in the
 // state hash's order (an own level picture before the surface) as variable-length integers, the
 // surface and the level as runs of one colour (the playfield is mostly large even areas), or
-// the surface as runs where it is as the level left it. Reading checks every length and
-// every value a rule would index with, builds a whole new world and only then hands it over.
+// the surface as runs where it is as the level left it. Reading checks every length, every
+// value a rule would index with and every fraction against what play can make (the limits the
+// inputs keep, so whatever world the writer is given reads back), builds a whole new world and
+// only then hands it over.
 #include "session/snapshot.hpp"
 
 #include "tools/panelfields.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,9 +20,25 @@ namespace wh::session {
 
 namespace {
 
-// Bounds of what a panel may hold, far beyond what play makes; a larger one is a damaged file.
-constexpr uint64_t kMaxTextBytes = uint64_t{1} << 20;
-constexpr uint64_t kMaxListEntries = 4096;
+// The game's lists, one entry per rock type, are the only ones a world holds.
+static_assert(static_cast<size_t>(kRockTypeCount) <= kMaxListEntries);
+
+// The largest snapshot a world can make fits what the reader takes: every pixel of the surface
+// and of an own level a run of its own (a byte of length, at most five of colour), every text of
+// the panel as long as a box holds, each rock field at its widest (five bytes), and room for
+// the few dozen other numbers and the lists' short entries.
+constexpr size_t kMaxNumberBytes = 5; // a 32-bit value, zigzag or not, as a varint
+constexpr size_t kPixelRunBytes = 1 + kMaxNumberBytes;
+constexpr size_t kRockFields = 11;
+constexpr size_t kRoomForTheRest = size_t{64} << 10;
+static_assert(size_t{2} * kPlayfieldPixelsW * kPlayfieldPixelsH * kPixelRunBytes +
+                  (kPanelTextFields.size() + 2) * (kMaxPanelTextBytes + kMaxNumberBytes) +
+                  size_t{kRockSlots} * kRockFields * kMaxNumberBytes + kRoomForTheRest <=
+              kMaxSnapshotBytes);
+
+// The game's pi and degrees-to-radians factor are constants of its start-up; the runner may set
+// them to any finite value, and any finite one keeps the angles' sines finite.
+constexpr double kMaxAngleFactor = DBL_MAX;
 
 template <typename To, typename From> To bitsOf(From v) {
     static_assert(sizeof(To) == sizeof(From));
@@ -168,8 +187,13 @@ public:
         }
         return static_cast<uint32_t>(v);
     }
-    double real64() { return bitsOf<double>(unsignedInt()); }
-    float real32() { return bitsOf<float>(uint32("single-precision value")); }
+    // A fraction that must lie in lo..hi (never NaN) to mean anything to the game.
+    double real64(double lo, double hi, const char* what) {
+        return inRange(bitsOf<double>(unsignedInt()), lo, hi, what);
+    }
+    float real32(float lo, float hi, const char* what) {
+        return static_cast<float>(inRange(bitsOf<float>(uint32(what)), lo, hi, what));
+    }
     bool flag() {
         const uint64_t v = unsignedInt();
         if (v > 1) {
@@ -177,9 +201,12 @@ public:
         }
         return v == 1;
     }
-    std::string text() {
+    std::string text(std::string_view what) {
         const uint64_t n = unsignedInt();
-        if (n > kMaxTextBytes || n > in_.size() - at_) {
+        if (n > kMaxPanelTextBytes) {
+            fail("the save's " + std::string(what) + " is longer than the panel holds");
+        }
+        if (n > in_.size() - at_) {
             fail("the save holds a text longer than the save");
         }
         std::string s(reinterpret_cast<const char*>(in_.data() + at_), n);
@@ -224,6 +251,13 @@ public:
     bool done() const { return at_ == in_.size(); }
 
 private:
+    static double inRange(double v, double lo, double hi, const char* what) {
+        if (!(v >= lo && v <= hi)) {
+            fail(std::string("the save's ") + what + " is out of range");
+        }
+        return v;
+    }
+
     std::span<const uint8_t> in_;
     size_t at_ = 0;
 };
@@ -281,8 +315,8 @@ void readPlayfield(Reader& r, Playfield& p, std::vector<Colour>& pixels, const O
     p.restorePixels(pixels);
     p.setDrawWidth(static_cast<int32_t>(r.integer(1, kMaxPenWidth, "pen width")));
     p.drawMode = r.int16("draw mode");
-    p.Left = r.real32();
-    p.Top = r.real32();
+    p.Left = r.real32(-kMaxPlacementTwips, kMaxPlacementTwips, "playfield Left");
+    p.Top = r.real32(-kMaxPlacementTwips, kMaxPlacementTwips, "playfield Top");
 }
 
 void writeOwnLevel(Writer& w, const OwnLevelPtr& level) {
@@ -310,10 +344,12 @@ void writeRocks(Writer& w, const RockTable& t) {
     w.integer(t.rockcount);
     w.integer(t.crowdClean);
     for (const Rock& k : t.rocks) {
-        for (const int64_t v :
-             {int64_t{k.xt}, int64_t{k.yt}, int64_t{k.x}, int64_t{k.y}, int64_t{k.xdis},
-              int64_t{k.ydis}, int64_t{k.type}, int64_t{k.subtype}, int64_t{k.count},
-              int64_t{k.fullcount}, int64_t{k.countstep}}) {
+        const int64_t fields[] = {int64_t{k.xt},        int64_t{k.yt},       int64_t{k.x},
+                                  int64_t{k.y},         int64_t{k.xdis},     int64_t{k.ydis},
+                                  int64_t{k.type},      int64_t{k.subtype},  int64_t{k.count},
+                                  int64_t{k.fullcount}, int64_t{k.countstep}};
+        static_assert(std::size(fields) == kRockFields);
+        for (const int64_t v : fields) {
             w.integer(v);
         }
     }
@@ -376,7 +412,7 @@ void readList(Reader& r, ListBox& l) {
     }
     l.entries.clear();
     for (uint64_t i = 0; i < n; ++i) {
-        l.entries.push_back(r.text());
+        l.entries.push_back(r.text("list entry"));
     }
     l.selected = static_cast<int>(r.integer(-1, static_cast<int64_t>(n) - 1, "list position"));
 }
@@ -399,10 +435,10 @@ void readPanel(Reader& r, Panel& p) {
     p.visible = r.flag();
     readList(r, p.typelist);
     readList(r, p.subtypelist);
-    p.typelbl = r.text();
-    p.subtypelbl = r.text();
+    p.typelbl = r.text("type caption");
+    p.subtypelbl = r.text("subtype caption");
     for (const PanelTextField& f : kPanelTextFields) {
-        p.*f.text = r.text();
+        p.*f.text = r.text(f.name);
     }
     for (const PanelCheckField& f : kPanelCheckFields) {
         p.*f.ticked = r.flag();
@@ -483,8 +519,8 @@ void restoreSnapshot(std::span<const uint8_t> bytes, Game& into, uint64_t& passe
     }
     g.passstart = r.int32();
     g.aimangle = r.int16();
-    g.pi = r.real64();
-    g.degtorad = r.real64();
+    g.pi = r.real64(-kMaxAngleFactor, kMaxAngleFactor, "pi");
+    g.degtorad = r.real64(-kMaxAngleFactor, kMaxAngleFactor, "degtorad");
     eachGameFlag(g, ReadField{r});
     g.now = r.uint32("clock");
     g.beeps = r.uint32("beep count");
