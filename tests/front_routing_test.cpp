@@ -1,11 +1,17 @@
 // Mouse presses go to the panel while it covers the point, to the playfield's spawner over the
-// playfield, and to the window's drag tools where the camera has uncovered the window.
+// playfield, and to the window's drag tools where the camera has uncovered the window; with no
+// display, the game says so.
 #include "front/panelview.hpp"
 #include "front/routing.hpp"
+#include "front/shell.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace wh::front {
 namespace {
@@ -83,6 +89,39 @@ TEST(Routing, AWindowlessVideoDriverIsRefusedUnlessAskedFor) {
     EXPECT_FALSE(fellBackToNoDisplay("dummy", "dummy")); // the tests ask for it by name
     EXPECT_FALSE(fellBackToNoDisplay("x11", nullptr));
     EXPECT_FALSE(fellBackToNoDisplay("wayland", nullptr));
+}
+
+// With no display at all, not even the runtime folder a Wayland display lives in, the game says
+// so in its one line, and nothing that SDL tried on the way adds another.
+TEST(Routing, NoDisplayIsSaidInOneLine) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v == nullptr ? std::nullopt : std::optional<std::string>(v)});
+        unsetenv(name);
+    }
+    std::string said;
+    bool opened = false;
+    {
+        Shell shell;
+        ::testing::internal::CaptureStderr();
+        opened = shell.open();
+        said = ::testing::internal::GetCapturedStderr();
+    }
+    for (const Saved& v : saved) {
+        if (v.value) {
+            setenv(v.name, v.value->c_str(), 1);
+        }
+    }
+    if (opened) {
+        GTEST_SKIP() << "this machine opens a window without a display (" << said << ")";
+    }
+    EXPECT_EQ(said, "wreckhaul: no display to open the game window on (is DISPLAY or "
+                    "WAYLAND_DISPLAY set?)\n");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The window's time machine through the real front end under SDL's dummy video driver: Ctrl+Z
 // and Ctrl+Y over a command, Backspace held running the world back pass by pass, F5's save and
-// the autosave read back by --load and --continue, and files dropped on the window.
+// the autosave read back by --load and --continue, files dropped on the window, which worlds the
+// autosave keeps and when (signals included), and files a killed game left half written.
 #include "front/saves.hpp"
+#include "front/settings.hpp"
 #include "front/shell.hpp"
 #include "front_events.hpp"
 #include "scratch.hpp"
@@ -13,7 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +58,17 @@ void pushDrop(const std::string& path) {
     e.type = SDL_DROPFILE;
     e.drop.file = SDL_strdup(path.c_str());
     SDL_PushEvent(&e);
+}
+
+void pushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+// The file's bytes, or "(none)" when there is no such file.
+std::string bytesOf(const fs::path& file) {
+    return fs::exists(file) ? wh::testing::fileText(file) : "(none)";
 }
 
 // Pixels of the level's part of the surface that the level picture does not have there.
@@ -129,6 +150,7 @@ TEST(WindowTime, SavesAndTheAutosaveComeBackAsTheyWere) {
         ASSERT_TRUE(files::hasSaveChunk(bytes));
         session::Session reader(*savedWorld);
         ASSERT_EQ(files::loadSave(bytes, reader), "");
+        pushKey(SDLK_RIGHT, SDL_KEYDOWN); // the player drives: the world is theirs
         passes(shell, 10);
         pushPress(SDLK_ESCAPE);
         EXPECT_FALSE(shell.runPass());
@@ -191,6 +213,166 @@ TEST(WindowTime, ADroppedSaveLoadsAndADroppedPictureBecomesTheLevel) {
     pushDrop(textPath);
     passes(shell, 1);
     EXPECT_EQ(shell.passes(), passesBefore + 1) << "the game went on as it was";
+}
+
+// The autosave holds the player's own last game; a world they did not play never takes its place.
+TEST(WindowTime, OnlyAWorldThePlayerPlayedReplacesTheAutosave) {
+    ASSERT_TRUE(kDummyVideo);
+    wh::testing::ScratchFolder scratch("wreckhaul-window-autosave");
+    // A short game recorded, and a save of another game, to start worlds from.
+    const std::string recording = (scratch.dir / "game.sim").string();
+    {
+        Options rec;
+        rec.recordPath = recording;
+        Shell shell(rec);
+        ASSERT_TRUE(shell.open());
+        shell.startUp(kSeed);
+        pushText("d");
+        passes(shell, 20);
+        ASSERT_TRUE(shell.finishRecording());
+    }
+    const std::string savePath = (scratch.dir / "other.png").string();
+    {
+        Game other;
+        session::Session otherSession(other);
+        otherSession.start(kSeed + 1);
+        std::string error;
+        ASSERT_EQ(files::writeFileAtomic(savePath, files::encodeSave(otherSession, error)), "");
+    }
+    enum class From { replay, load, fresh };
+    struct Case {
+        const char* what;
+        From from;
+        std::function<void(Shell&)> then; // after the replay is over, or the world started
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a replay watched to its end, then closed", From::replay, [](Shell&) {}, false},
+        {"a replay over, rewound, then closed", From::replay,
+         [](Shell& shell) {
+             pushKey(SDLK_BACKSPACE, SDL_KEYDOWN);
+             passes(shell, 5);
+             pushKey(SDLK_BACKSPACE, SDL_KEYUP);
+         },
+         false},
+        {"a replay over, then saved with F5 and undone", From::replay,
+         [](Shell&) {
+             pushPress(SDLK_F5);
+             pushCtrl(SDLK_z);
+         },
+         false},
+        {"a replay over, then a key typed", From::replay, [](Shell&) { pushText("d"); }, true},
+        {"a save loaded, then closed", From::load, [](Shell&) {}, false},
+        {"a save loaded, then a click on the playfield", From::load,
+         [](Shell&) { pushClick(500, 320, SDL_BUTTON_LEFT); }, true},
+        {"a new game with no input but the mouse moved to close it", From::fresh,
+         [](Shell&) { pushMove(500, 320); }, false},
+        {"a new game ended by Esc alone", From::fresh, [](Shell&) { pushPress(SDLK_ESCAPE); },
+         false},
+        {"a new game driven", From::fresh, [](Shell&) { pushKey(SDLK_LEFT, SDL_KEYDOWN); }, true},
+    };
+    const fs::path autosave = autosavePath(scratch.dir.string());
+    const std::string earlier = "the player's earlier game";
+    for (const Case& c : cases) {
+        fs::create_directories(autosave.parent_path());
+        ASSERT_EQ(files::writeFileAtomic(autosave.string(),
+                                         std::vector<uint8_t>(earlier.begin(), earlier.end())),
+                  "");
+        Options options;
+        options.dataPath = scratch.dir.string();
+        options.replayPath = c.from == From::replay ? recording : "";
+        options.loadPath = c.from == From::load ? savePath : "";
+        Shell shell(options);
+        ASSERT_TRUE(shell.open()) << c.what;
+        ASSERT_TRUE(shell.startUp(kSeed)) << c.what;
+        for (int i = 0; i < 100 && shell.replaying(); ++i) {
+            ASSERT_TRUE(shell.runPass()) << c.what;
+        }
+        ASSERT_FALSE(shell.replaying()) << c.what;
+        c.then(shell);
+        for (int i = 0; i < 10 && shell.runPass(); ++i) {
+        }
+        pushQuit();
+        while (shell.runPass()) {
+        }
+        shell.autosave();
+        const std::string now = bytesOf(autosave);
+        if (c.replaced) {
+            std::vector<uint8_t> bytes(now.begin(), now.end());
+            EXPECT_TRUE(files::hasSaveChunk(bytes)) << c.what << ": the world was not kept";
+        } else {
+            EXPECT_TRUE(now == earlier) << c.what << ": the player's own game was replaced";
+        }
+    }
+}
+
+// Closing the terminal, logging out, kill, Ctrl+C and Ctrl+\ end the game as closing the window
+// does: the loop ends and the world is kept as the autosave.
+TEST(WindowTime, EverySignalThatEndsTheGameKeepsTheAutosave) {
+    ASSERT_TRUE(kDummyVideo);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        wh::testing::ScratchFolder scratch("wreckhaul-window-signal");
+        Options options;
+        options.dataPath = scratch.dir.string();
+        Shell shell(options);
+        ASSERT_TRUE(shell.open());
+        shell.startUp(kSeed);
+        pushText("d");
+        passes(shell, 3);
+        ASSERT_EQ(std::raise(sig), 0);
+        EXPECT_FALSE(shell.runPass()) << strsignal(sig) << " did not end the game";
+        shell.autosave();
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(files::readFile(autosavePath(scratch.dir.string()), bytes), "") << strsignal(sig);
+        Game kept;
+        session::Session reader(kept);
+        EXPECT_EQ(files::loadSave(bytes, reader), "") << strsignal(sig);
+    }
+}
+
+// A game killed between writing a file and renaming it over the old one leaves the new file
+// beside it; the next start clears such files away, but not one another game is writing now.
+TEST(WindowTime, FilesLeftHalfWrittenByAKilledGameAreClearedAtTheStart) {
+    ASSERT_TRUE(kDummyVideo);
+    wh::testing::ScratchFolder scratch("wreckhaul-window-parts");
+    Options options;
+    options.dataPath = (scratch.dir / "data").string();
+    options.settingsPath = settingsPath((scratch.dir / "config").string());
+    const fs::path saves = savesFolder(options.dataPath);
+    const fs::path kept = fs::path(autosavePath(options.dataPath)).parent_path();
+    const fs::path settings = fs::path(options.settingsPath).parent_path();
+    fs::create_directories(saves);
+    fs::create_directories(settings);
+    auto touch = [](const fs::path& p) { std::ofstream(p) << "half a file"; };
+    const fs::path left[] = {kept / "autosave.png.part", kept / "autosave.png.a1B2c3.part",
+                             saves / "2024-01-01-120000.png.x9Y8z7.part",
+                             settings / "settings.ini.part"};
+    const fs::path untouched[] = {kept / "autosave.png", saves / "2024-01-01-120000.png",
+                                  saves / "notes.part.txt"};
+    for (const fs::path& p : left) {
+        touch(p);
+    }
+    for (const fs::path& p : untouched) {
+        touch(p);
+    }
+    // One being written by another game now: its writer holds it locked.
+    const fs::path writing = saves / "2024-01-02-120000.png.q1W2e3.part";
+    touch(writing);
+    const int writer = ::open(writing.c_str(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    {
+        Shell shell(options);
+        ASSERT_TRUE(shell.open());
+    }
+    ::close(writer);
+    for (const fs::path& p : left) {
+        EXPECT_FALSE(fs::exists(p)) << p << " was left";
+    }
+    for (const fs::path& p : untouched) {
+        EXPECT_TRUE(fs::exists(p)) << p << " was removed";
+    }
+    EXPECT_TRUE(fs::exists(writing)) << "a file another game is writing was removed";
 }
 
 } // namespace

@@ -170,7 +170,9 @@ TEST(AtomicWrite, ReplacesTheFileWholeOrLeavesItAlone) {
     const std::string folder = (scratch.dir / "sub").string();
     std::filesystem::create_directories(folder + "/inside");
     EXPECT_NE(files::writeFileAtomic(folder, Bytes{1}), "");
-    EXPECT_FALSE(std::filesystem::exists(folder + ".part"));
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.dir)) {
+        EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+    }
     // Nowhere to write: said, and the old file stays.
     EXPECT_NE(files::writeFileAtomic((scratch.dir / "missing" / "x.png").string(), Bytes{1}), "");
     EXPECT_EQ(testing::fileText(path), std::string("\x04\x05", 2));

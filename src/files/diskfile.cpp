@@ -1,16 +1,22 @@
 // The game's files on disk, without any picture library: telling a PNG and a save by their
-// first bytes and chunk names, reading a whole file, and writing one whole or not at all. The
+// first bytes and chunk names, reading a whole file of bounded size, and writing one whole or
+// not at all (and clearing away what a game killed while writing left). The
 // runner built for the browser's node compiles this alone (libpng is not to be had there).
 #include "files/savefile.hpp"
 
+#include "session/numbers.hpp"
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wh::files {
@@ -18,6 +24,12 @@ namespace wh::files {
 namespace {
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kReadStep = size_t{1} << 16; // what a file of unknown size is read in at first
+// The new file written beside the one it replaces ends so; a few names are tried when earlier
+// ones are taken, and it is made as any new file is (the umask applies).
+constexpr std::string_view kPartSuffix = ".part";
+constexpr int kPartAttempts = 16;
+constexpr mode_t kNewFileMode = 0666;
 
 } // namespace
 
@@ -40,66 +52,141 @@ bool hasSaveChunk(std::span<const uint8_t> file) {
         if (type == kSaveChunk) {
             return true;
         }
-        if (type == "IDAT" || type == "IEND" || length > file.size() - at - kChunkFrame) {
-            return false; // the save's chunk comes before the pixels
+        // Every header up to IEND, as the decoder finds the chunk anywhere before it, before or
+        // after the pixels; only the headers are read, so this stays cheap.
+        if (type == "IEND" || length > file.size() - at - kChunkFrame) {
+            return false;
         }
         at += kChunkFrame + length;
     }
     return false;
 }
 
-std::string readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return path + " is a folder, not a file";
+std::string readFile(const std::string& path, std::vector<uint8_t>& bytes, size_t cap) {
+    // Opened without waiting: a FIFO or a device named as a file would otherwise hold the game
+    // until something writes to it. Only a regular file is read, and no more of it than `cap`.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return "cannot open " + session::quoted(path) + ": " + std::strerror(errno);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return "cannot open " + path + ": " + std::strerror(errno);
+    const auto fail = [fd](std::string why) {
+        ::close(fd);
+        return why;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return fail("cannot read " + session::quoted(path) + ": " + std::strerror(errno));
     }
-    std::vector<uint8_t> data;
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        if (data.size() + static_cast<size_t>(in.gcount()) > kMaxFileBytes) {
-            return path + " is larger than any file the game reads";
+    if (S_ISDIR(st.st_mode)) {
+        return fail(session::quoted(path) + " is a folder, not a file");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return fail(session::quoted(path) + " is not a regular file");
+    }
+    const std::string tooLarge =
+        session::quoted(path) + " is larger than the " + std::to_string(cap) + " bytes it may be";
+    if (static_cast<uint64_t>(st.st_size) > cap) {
+        return fail(tooLarge);
+    }
+    // Read to the end rather than to the size seen: the file may be growing or shrinking.
+    std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    for (;;) {
+        if (have == data.size()) {
+            if (data.size() > cap) {
+                return fail(tooLarge);
+            }
+            data.resize(std::min(cap + 1, std::max(data.size() * 2, kReadStep)));
         }
-        data.insert(data.end(), buf, buf + in.gcount());
+        const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return fail("cannot read " + session::quoted(path) + ": " + std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        have += static_cast<size_t>(n);
     }
-    if (in.bad()) {
-        return "cannot read " + path;
+    ::close(fd);
+    if (have > cap) {
+        return tooLarge;
     }
+    data.resize(have);
     bytes = std::move(data);
     return {};
 }
 
 std::string writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
-    namespace fs = std::filesystem;
-    const std::string part = path + ".part";
-    std::FILE* f = std::fopen(part.c_str(), "wb");
-    if (f == nullptr) {
-        return "cannot write " + part + ": " + std::strerror(errno);
+    // A name of its own beside `path` (PATH.PID-N.part), so two games, or two writes of one
+    // game, never share one; locked while it exists, so removeStaleParts can tell it from one a
+    // killed game left. Made with the permissions any new file gets, as `path` would be.
+    static std::atomic<uint64_t> written{0};
+    std::string part;
+    int fd = -1;
+    for (int attempt = 0; attempt < kPartAttempts && fd < 0; ++attempt) {
+        part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(written++) +
+               std::string(kPartSuffix);
+        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+        if (fd < 0 && errno != EEXIST) {
+            break; // a name left by an earlier game of the same number is skipped; else give up
+        }
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int writeError = errno;
+    if (fd < 0) {
+        return "cannot write " + session::quoted(path) + ": " + std::strerror(errno);
+    }
+    const auto fail = [fd, &part](const char* doing, const std::string& what, int e) {
+        ::close(fd);
+        ::unlink(part.c_str());
+        return std::string(doing) + " " + session::quoted(what) + ": " + std::strerror(e);
+    };
+    if (::flock(fd, LOCK_EX) != 0) {
+        return fail("cannot write", path, errno);
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return fail("cannot write", path, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
     // On the disk before the rename, so a crash never leaves the name holding a short file.
-    if (std::fflush(f) != 0 || !written || fsync(fileno(f)) != 0) {
-        const int e = written ? errno : writeError;
-        std::fclose(f);
-        std::remove(part.c_str());
-        return "cannot write " + path + ": " + std::strerror(e);
+    if (::fsync(fd) != 0) {
+        return fail("cannot write", path, errno);
     }
-    if (std::fclose(f) != 0) {
-        const int e = errno;
-        std::remove(part.c_str());
-        return "cannot write " + path + ": " + std::strerror(e);
+    if (::rename(part.c_str(), path.c_str()) != 0) {
+        return fail("cannot replace", path, errno);
     }
-    std::error_code ec;
-    fs::rename(part, path, ec);
-    if (ec) {
-        std::remove(part.c_str());
-        return "cannot replace " + path + ": " + ec.message();
-    }
+    ::close(fd); // the lock goes with it, on the file now named `path`
     return {};
+}
+
+void removeStaleParts(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.ends_with(kPartSuffix) || !it->is_regular_file(ec)) {
+            continue;
+        }
+        const std::string part = it->path().string();
+        const int fd = ::open(part.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            continue;
+        }
+        // A part still being written is locked by its writer; one that can be locked was left
+        // by a game that ended between writing and renaming it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(part.c_str());
+        }
+        ::close(fd);
+    }
 }
 
 } // namespace wh::files

@@ -38,12 +38,18 @@ bool looksLikePng(std::span<const uint8_t> file);
 // True when a PNG carries the save's chunk (a save, not a plain picture); cheap: no pixels.
 bool hasSaveChunk(std::span<const uint8_t> file);
 
-// Reads a whole file of at most kMaxFileBytes; the reason when it cannot.
-std::string readFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads a whole regular file of at most `cap` bytes; the reason when it cannot (a folder, a FIFO
+// or a device is refused at once, never waited on), and then `bytes` is untouched.
+std::string readFile(const std::string& path, std::vector<uint8_t>& bytes,
+                     size_t cap = kMaxFileBytes);
 
-// Writes the bytes to a new file beside `path` and renames it over `path`, so a failed or
-// interrupted write never harms what was there; the reason when it fails (a full disk
-// included), and then nothing is left behind.
+// Writes the bytes to a new file beside `path` (PATH.PID-N.part, a name of its own) and renames
+// it over `path`, so a failed or interrupted write never harms what was there; the reason when
+// it fails (a full disk included), and then nothing is left behind.
 std::string writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+
+// Removes the .part files in `folder` that a game killed between writing and renaming left;
+// one another game is writing now is left alone.
+void removeStaleParts(const std::string& folder);
 
 } // namespace wh::files

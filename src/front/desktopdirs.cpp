@@ -2,9 +2,15 @@
 // and user-dirs.dirs is read as the shell that sources it would.
 #include "front/desktopdirs.hpp"
 
+#include "files/savefile.hpp"
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace wh::front {
 
@@ -12,6 +18,8 @@ namespace {
 
 constexpr std::string_view kPicturesKey = "XDG_PICTURES_DIR=";
 constexpr std::string_view kHomeWord = "$HOME";
+// user-dirs.dirs is a dozen short lines; anything larger is not one.
+constexpr size_t kMaxDesktopFileBytes = 64 * 1024;
 
 bool absolute(std::string_view path) {
     return !path.empty() && path.front() == '/';
@@ -86,13 +94,17 @@ Environment processEnvironment() {
         return std::string(v);
     };
     env.fileText = [](const std::string& path) -> std::optional<std::string> {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            return std::nullopt; // no file is no fault: the rules go on without it
+        }
+        std::vector<uint8_t> bytes;
+        if (const std::string error = files::readFile(path, bytes, kMaxDesktopFileBytes);
+            !error.empty()) {
+            std::fprintf(stderr, "wreckhaul: ignoring %s\n", error.c_str());
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return std::string(bytes.begin(), bytes.end());
     };
     return env;
 }

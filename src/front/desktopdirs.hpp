@@ -18,7 +18,9 @@ struct Environment {
     std::function<std::optional<std::string>(const std::string& path)> fileText;
 };
 
-// The environment of this process and its files.
+// The environment of this process and its files: a file is read only when it is a regular file
+// of at most 64 KiB (a FIFO or a device named there is never waited on); one refused is told on
+// standard error and read as none.
 Environment processEnvironment();
 
 // The pictures folder by the XDG user-dirs rules: XDG_PICTURES_DIR from the environment; else

@@ -3,6 +3,7 @@
 #include "front/screenshot.hpp"
 
 #include "png/png.hpp"
+#include "session/numbers.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,7 +52,7 @@ SavedShot saveScreenshot(const std::string& folder, const std::tm& when, const u
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
-        shot.problem = "cannot make the folder " + folder +
+        shot.problem = "cannot make the folder " + session::quoted(folder) +
                        (ec ? ": " + ec.message() : std::string(": a file is in the way"));
         return shot;
     }
@@ -67,14 +68,14 @@ SavedShot saveScreenshot(const std::string& folder, const std::tm& when, const u
             if (errno == EEXIST) {
                 continue;
             }
-            shot.problem = "cannot write " + path + ": " + std::strerror(errno);
+            shot.problem = "cannot write " + session::quoted(path) + ": " + std::strerror(errno);
             return shot;
         }
         const bool written =
             std::fwrite(file.bytes.data(), 1, file.bytes.size(), f) == file.bytes.size();
         if (std::fclose(f) != 0 || !written) {
             std::remove(path.c_str());
-            shot.problem = "cannot write " + path;
+            shot.problem = "cannot write " + session::quoted(path);
             return shot;
         }
         shot.ok = true;

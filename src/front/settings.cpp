@@ -2,21 +2,20 @@
 // than a settings file can be) and written atomically.
 #include "front/settings.hpp"
 
+#include "files/savefile.hpp"
 #include "session/numbers.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <system_error>
+#include <vector>
 
 namespace wh::front {
 
 namespace {
 
-constexpr size_t kMaxFileBytes = 64 * 1024;
+constexpr size_t kMaxFileBytes = 64 * 1024; // a settings file is a few hundred bytes
 constexpr int64_t kMaxVolume = 100;
 
 std::string_view trimmed(std::string_view s) {
@@ -110,49 +109,34 @@ Settings loadSettings(const std::string& path, std::string& warning) {
     if (!std::filesystem::exists(path, ec)) {
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) {
-        text.resize(kMaxFileBytes + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(in.gcount()));
+    std::vector<uint8_t> bytes;
+    if (std::string error = files::readFile(path, bytes, kMaxFileBytes); !error.empty()) {
+        warning = "ignoring the settings: " + error + "; the defaults apply";
+        return {};
     }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string error;
-    if (!in && !in.eof()) {
-        error = "it cannot be read";
-    } else if (text.size() > kMaxFileBytes) {
-        error = "it is too large to be a settings file";
-    } else if (std::optional<Settings> s = readSettings(text, error)) {
+    if (std::optional<Settings> s = readSettings(text, error)) {
         return *s;
     }
-    warning = "ignoring the settings in " + path + " (" + error + "); the defaults apply";
+    warning = "ignoring the settings in " + session::quoted(path) + " (" + error +
+              "); the defaults apply";
     return {};
 }
 
 bool saveSettings(const std::string& path, const Settings& s, std::string& error) {
     namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string part = path + ".part";
-    const std::string text = settingsText(s);
-    FILE* f = std::fopen(part.c_str(), "wb");
-    if (f == nullptr) {
-        error = "cannot write " + part + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written) {
-        error = "cannot write " + part + ": the disk did not take it";
-        std::remove(part.c_str());
-        return false;
-    }
-    fs::rename(part, path, ec);
+    fs::create_directories(folder, ec);
     if (ec) {
-        error = "cannot replace " + path + ": " + ec.message();
-        std::remove(part.c_str());
+        error = "cannot make the folder " + session::quoted(folder.string()) + ": " + ec.message();
         return false;
     }
-    return true;
+    const std::string text = settingsText(s);
+    error = files::writeFileAtomic(
+        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return error.empty();
 }
 
 } // namespace wh::front

@@ -9,20 +9,27 @@
 #include "app/pacing.hpp"
 #include "app/view.hpp"
 #include "app/window.hpp"
+#include "files/savefile.hpp"
+#include "front/endsignals.hpp"
 #include "front/keymap.hpp"
 #include "front/panelview.hpp"
 #include "front/routing.hpp"
+#include "front/saves.hpp"
 #include "front/screenshot.hpp"
+#include "session/numbers.hpp"
 #include "tools/keyboard.hpp"
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -98,6 +105,40 @@ uint32_t frameFormat(SDL_Window* window, SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// SDL asks every video driver in turn whether it can open a window. Its Wayland driver asks
+// libwayland to connect, and libwayland says on standard error why it cannot (with no
+// XDG_RUNTIME_DIR, say), even when another driver goes on to open the window, or none does and
+// the game says so in its own one line. While SDL starts, the same library (SDL loads it itself)
+// is given a log handler that keeps quiet; afterwards it says what it has to say as before.
+class QuietWaylandProbe {
+public:
+    QuietWaylandProbe() {
+        void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return; // then SDL cannot load it either, and it prints nothing
+        }
+        if (auto setHandler =
+                reinterpret_cast<SetHandler>(dlsym(library, "wl_log_set_handler_client"))) {
+            probing = true;
+            setHandler(&say);
+        }
+    }
+    ~QuietWaylandProbe() { probing = false; } // the library stays loaded: SDL may go on using it
+    QuietWaylandProbe(const QuietWaylandProbe&) = delete;
+    QuietWaylandProbe& operator=(const QuietWaylandProbe&) = delete;
+
+private:
+    // wl_log_func_t and wl_log_set_handler_client, as libwayland declares them.
+    using Handler = void (*)(const char*, va_list);
+    using SetHandler = void (*)(Handler);
+    static void say(const char* format, va_list args) {
+        if (!probing) {
+            std::vfprintf(stderr, format, args);
+        }
+    }
+    static inline bool probing = false;
+};
+
 } // namespace
 
 Shell::Shell(Options options)
@@ -142,6 +183,15 @@ bool Shell::open() {
     if (!openSession()) {
         return false;
     }
+    // A game killed between writing a file and renaming it left the new file beside the old.
+    if (!options_.settingsPath.empty()) {
+        files::removeStaleParts(std::filesystem::path(options_.settingsPath).parent_path());
+    }
+    if (!options_.dataPath.empty()) {
+        files::removeStaleParts(
+            std::filesystem::path(autosavePath(options_.dataPath)).parent_path());
+        files::removeStaleParts(savesFolder(options_.dataPath));
+    }
     if (!options_.settingsPath.empty()) {
         std::string warning;
         settings_ = loadSettings(options_.settingsPath, warning);
@@ -157,7 +207,11 @@ bool Shell::open() {
     if (!settings_.statusLine && overlays_.statusShown()) {
         overlays_.toggleStatus();
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Every signal that ends the game is the game's own to catch, SIGINT and SIGTERM included,
+    // so all of them end it alike.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchEndingSignals();
+    if (QuietWaylandProbe quiet; SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "wreckhaul: cannot open the game window: %s\n", SDL_GetError());
         return false;
     }
@@ -252,7 +306,7 @@ bool Shell::openSession() {
         std::ifstream in(options_.replayPath, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "wreckhaul: cannot read the recording %s: %s\n",
-                         options_.replayPath.c_str(), std::strerror(errno));
+                         session::quoted(options_.replayPath).c_str(), std::strerror(errno));
             return false;
         }
         std::string error;
@@ -266,7 +320,7 @@ bool Shell::openSession() {
         recordFile_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
         if (!recordFile_) {
             std::fprintf(stderr, "wreckhaul: cannot write the recording to %s: %s\n",
-                         options_.recordPath.c_str(), std::strerror(errno));
+                         session::quoted(options_.recordPath).c_str(), std::strerror(errno));
             return false;
         }
     }
@@ -281,7 +335,7 @@ bool Shell::finishRecording() {
         if (recordFile_.fail()) {
             // A full disk or a lost device: the player must not believe the game was kept.
             std::fprintf(stderr, "wreckhaul: the recording %s could not be written in full\n",
-                         options_.recordPath.c_str());
+                         session::quoted(options_.recordPath).c_str());
             recordLost_ = true;
         }
     }
@@ -315,6 +369,7 @@ bool Shell::runPass() {
         session_.readClock(SDL_GetTicks());
     }
     deliverEvents();
+    quit_ = quit_ || endingSignalCaught();
     if (!waiting && !back && !game_->ended && !quit_) {
         if (player_) {
             replayTick();

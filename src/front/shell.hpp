@@ -44,8 +44,9 @@ public:
     // autosave or the level picture asked for; the window is already shown. False (with one line
     // printed saying why) when the file asked for cannot be played.
     bool startUp(uint64_t seed);
-    // Keeps the world as the autosave (the game is ending); says so on standard error when it
-    // cannot be written. Nothing while a replay plays or when there is no data folder.
+    // Keeps the world as the autosave (the game is ending, or another world takes its place);
+    // says so on standard error when it cannot be written. Only a world the player played is
+    // kept (see played_); otherwise, or without a data folder, the autosave stays as it was.
     void autosave();
     // The file dropped on the window: a save loads, a picture starts a new game on it.
     void openDropped(const std::string& path);
@@ -177,6 +178,12 @@ private:
     std::unique_ptr<session::Recorder> recorder_;
     bool recordLost_ = false; // writing the recording failed
     std::optional<session::Player> player_;
+    // The world is the player's: they have pressed a key, a button or typed into it since it
+    // came from anywhere else. A replay's world (playing or over), a world loaded from a save
+    // (--load, --continue, F9, a dropped file) and a new game are not, until then; undo, redo
+    // and rewinding only move such a world in time and leave it as it was. Only the player's
+    // world is autosaved, so a replay watched or a save looked at never replaces their own game.
+    bool played_ = false;
     bool rewinding_ = false;     // Backspace held: the world runs backwards
     bool replayFast_ = false;    // F8 in a replay: four passes a frame
     session::Rewinder rewinder_; // Backspace held, the replay's recording following

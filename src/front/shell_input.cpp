@@ -14,6 +14,8 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include <variant>
+
 namespace wh::front {
 
 namespace {
@@ -45,6 +47,22 @@ int16_t buttonsHeld(uint32_t state) {
         b |= kButtonMiddle;
     }
     return b;
+}
+
+// A press the player gives the world: a key (Esc, which only ends the game, aside), typed text,
+// a mouse button (a controller's presses are told in act()). Moving the mouse is not one: it is
+// how a window is closed.
+bool isPlayersPress(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        return e.key.keysym.sym != SDLK_ESCAPE;
+    case SDL_TEXTINPUT:
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+        return buttonCode(e.button.button) != 0;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -94,6 +112,7 @@ void Shell::handle(const SDL_Event& event) {
         }
         return;
     }
+    played_ = played_ || isPlayersPress(e);
     handleGame(e);
     if (!g.ended && !quit_ && imgui_ && e.type != SDL_MOUSEBUTTONDOWN) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -188,6 +207,8 @@ void Shell::handleController(const SDL_Event& e) {
 
 void Shell::act(const PadActions& actions) {
     for (const session::Input& input : actions.inputs) {
+        played_ = played_ || std::holds_alternative<session::KeyDown>(input) ||
+                  std::holds_alternative<session::Character>(input);
         session_.deliver(input);
     }
     if (actions.toggleHelp) {

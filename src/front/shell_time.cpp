@@ -7,6 +7,7 @@
 #include "files/savefile.hpp"
 #include "front/saves.hpp"
 #include "png/png.hpp"
+#include "session/numbers.hpp"
 
 #include <imgui.h>
 
@@ -40,6 +41,31 @@ bool ctrlHeld(const SDL_Event& e) {
     return (e.key.keysym.mod & KMOD_CTRL) != 0;
 }
 
+// Makes the folder a file is written into; the reason when it cannot be made, from the call that
+// failed (a read-only data folder says so, not that the file's folder is missing).
+std::string makeFolderFor(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return "cannot make the folder " + session::quoted(folder.string()) + ": " + ec.message();
+    }
+    return {};
+}
+
+// The world as a save file at `path`, made whole or not at all; the reason when it is not.
+std::string writeSave(const session::Session& s, const std::string& path) {
+    std::string error = makeFolderFor(path);
+    std::vector<uint8_t> bytes;
+    if (error.empty()) {
+        bytes = files::encodeSave(s, error);
+    }
+    if (error.empty()) {
+        error = files::writeFileAtomic(path, bytes);
+    }
+    return error;
+}
+
 } // namespace
 
 void Shell::tell(const std::string& text) {
@@ -48,6 +74,7 @@ void Shell::tell(const std::string& text) {
 }
 
 bool Shell::startUp(uint64_t seed) {
+    played_ = false; // whatever world this is, the player has not played it yet
     overlays_.start(SDL_GetTicks());
     session_.keepHistory();
     if (recordFile_.is_open()) {
@@ -77,7 +104,7 @@ bool Shell::startUp(uint64_t seed) {
         std::fprintf(stderr,
                      "wreckhaul: --continue: there is no autosave yet (%s is kept when a game "
                      "ends)\n",
-                     savePath.c_str());
+                     session::quoted(savePath).c_str());
         return false;
     }
     if (!savePath.empty() || !options_.levelPath.empty()) {
@@ -87,19 +114,21 @@ bool Shell::startUp(uint64_t seed) {
             error = files::readLevel(bytes, level);
         }
         if (!error.empty()) {
-            std::fprintf(stderr, "wreckhaul: %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "wreckhaul: %s: %s\n", session::quoted(path).c_str(),
+                         error.c_str());
             return false;
         }
     }
     session_.start(seed, level);
     if (!savePath.empty()) {
         if (std::string why = files::loadSave(bytes, session_); !why.empty()) {
-            std::fprintf(stderr, "wreckhaul: %s: %s\n", savePath.c_str(), why.c_str());
+            std::fprintf(stderr, "wreckhaul: %s: %s\n", session::quoted(savePath).c_str(),
+                         why.c_str());
             return false;
         }
         session_.playOn(); // the autosave of a game ended by Esc plays on
         overlays_.showNote(options_.continueGame ? "Continued from the autosave"
-                                                 : "Loaded " + savePath,
+                                                 : "Loaded " + session::quoted(savePath),
                            SDL_GetTicks());
     }
     session_.readClock(SDL_GetTicks());
@@ -108,18 +137,11 @@ bool Shell::startUp(uint64_t seed) {
 }
 
 void Shell::autosave() {
-    if (player_ || options_.dataPath.empty()) {
+    if (!played_ || options_.dataPath.empty()) {
         return;
     }
-    const std::string path = autosavePath(options_.dataPath);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::string error;
-    const std::vector<uint8_t> bytes = files::encodeSave(session_, error);
-    if (error.empty()) {
-        error = files::writeFileAtomic(path, bytes);
-    }
-    if (!error.empty()) {
+    if (const std::string error = writeSave(session_, autosavePath(options_.dataPath));
+        !error.empty()) {
         std::fprintf(stderr, "wreckhaul: the autosave was not kept: %s\n", error.c_str());
     }
 }
@@ -237,22 +259,16 @@ void Shell::saveNow() {
     namespace fs = std::filesystem;
     const std::string folder = savesFolder(options_.dataPath);
     std::error_code ec;
-    fs::create_directories(folder, ec);
     std::string name = saveName(localNow());
     for (int n = 2; fs::exists(folder + "/" + name, ec); ++n) {
         name = name.substr(0, name.find_first_of(".-", 17)) + "-" + std::to_string(n) + ".png";
     }
     const std::string path = folder + "/" + name;
-    std::string error;
-    const std::vector<uint8_t> bytes = files::encodeSave(session_, error);
-    if (error.empty()) {
-        error = files::writeFileAtomic(path, bytes);
-    }
-    if (!error.empty()) {
+    if (const std::string error = writeSave(session_, path); !error.empty()) {
         tell("Not saved: " + error);
         return;
     }
-    overlays_.showNote("Saved " + path + " (F9 lists the saves)", SDL_GetTicks());
+    overlays_.showNote("Saved " + session::quoted(path) + " (F9 lists the saves)", SDL_GetTicks());
 }
 
 void Shell::openSaveList() {
@@ -355,19 +371,22 @@ void Shell::drawSaveList() {
 }
 
 bool Shell::loadSave(const std::vector<uint8_t>& bytes, const std::string& name) {
+    autosave(); // the world left is kept first, as a new game keeps it
     if (std::string why = files::loadSave(bytes, session_, true); !why.empty()) {
-        tell("Not loaded: " + name + ": " + why);
+        tell("Not loaded: " + session::quoted(name) + ": " + why);
         return false;
     }
+    played_ = false; // the save's world, until the player plays it
     session_.playOn();
     session_.matchHeldKeys();
-    overlays_.showNote("Loaded " + name + " (Ctrl+Z goes back)", SDL_GetTicks());
+    overlays_.showNote("Loaded " + session::quoted(name) + " (Ctrl+Z goes back)", SDL_GetTicks());
     forcePresent_ = true;
     return true;
 }
 
 void Shell::newGame(OwnLevelPtr level) {
     autosave();
+    played_ = false;
     session_.markUndo();
     session_.start(clockSeed(), std::move(level));
     session_.readClock(SDL_GetTicks());
@@ -393,7 +412,7 @@ void Shell::openDropped(const std::string& path) {
     }
     OwnLevelPtr level;
     if (std::string why = files::readLevel(bytes, level); !why.empty()) {
-        tell("Not opened: " + path + ": " + why);
+        tell("Not opened: " + session::quoted(path) + ": " + why);
         return;
     }
     newGame(std::move(level));

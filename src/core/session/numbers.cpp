@@ -5,6 +5,7 @@
 
 #include "tools/textnumber.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -64,24 +65,90 @@ bool hasNonzeroDigit(std::string_view w) {
     return false;
 }
 
+// How much of a word a message shows: enough to recognise it, never a whole file's line.
+constexpr size_t kQuotedCharacters = 64;
+constexpr size_t kLongestEscape = 4; // "\xHH" for one byte
+constexpr size_t kQuoteFrame = 32;   // the quotes and the note that the word was cut
+
+unsigned byteAt(std::string_view w, size_t at) {
+    return static_cast<unsigned char>(w[at]);
+}
+
+// Characters a terminal would act on instead of showing: the C1 controls (some terminals take
+// U+009B as the start of a command), the line and paragraph separators, and the marks that
+// reorder text on screen (so a message could show something other than what the file holds).
+bool actsOnTerminal(uint32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+// The length of the one character at w[at] when it is valid UTF-8 (shortest form, no
+// surrogates, at most U+10FFFF) and safe to show on a terminal; 0 when its first byte must be
+// shown escaped instead.
+size_t safeCharacterAt(std::string_view w, size_t at) {
+    const unsigned lead = byteAt(w, at);
+    if (lead >= 0x20 && lead < 0x7F) {
+        return 1;
+    }
+    size_t length = 0;
+    uint32_t c = 0;
+    uint32_t least = 0; // the smallest character that needs this many bytes
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0Fu;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07u;
+        least = 0x10000;
+    } else {
+        return 0; // a control, DEL, a stray continuation byte or a lead no character has
+    }
+    if (w.size() - at < length) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        const unsigned b = byteAt(w, at + i);
+        if ((b & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        c = (c << 6) | (b & 0x3Fu);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || actsOnTerminal(c)) {
+        return 0;
+    }
+    return length;
+}
+
 } // namespace
 
 // Appended piece by piece: GCC 12 warns falsely about a chain of string additions here.
 std::string quoted(std::string_view word) {
     std::string q;
-    q.reserve(word.size() + 2);
+    q.reserve(std::min(word.size(), kQuotedCharacters * kLongestEscape) + kQuoteFrame);
     q += '\'';
-    for (const char c : word) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(u));
-            q += hex;
-        } else {
-            q += c;
+    size_t at = 0;
+    for (size_t shown = 0; at < word.size() && shown < kQuotedCharacters; ++shown) {
+        if (const size_t n = safeCharacterAt(word, at); n > 0) {
+            q.append(word.substr(at, n));
+            at += n;
+            continue;
         }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(byteAt(word, at)));
+        q += hex;
+        ++at;
     }
     q += '\'';
+    if (at < word.size()) {
+        q += "... (";
+        q += std::to_string(word.size());
+        q += " bytes in all)";
+    }
     return q;
 }
 

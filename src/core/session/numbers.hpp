@@ -9,7 +9,10 @@
 
 namespace wh::session {
 
-// A word of the script in single quotes for a message; bytes that do not print show as \xHH.
+// A word read from outside (a script, a file, the command line) in single quotes for a message,
+// safe to print on a terminal: bytes that are not printable UTF-8, and characters a terminal
+// acts on instead of showing, show as \xHH; past its first 64 characters it is cut, and the
+// quote is followed by "... (N bytes in all)".
 std::string quoted(std::string_view word);
 
 // A decimal integer, minus sign allowed, in [lo, hi]. Returns what is wrong, empty when read.
