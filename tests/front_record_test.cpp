@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -275,6 +277,26 @@ TEST(Record, AReplayThatHoldsMoreThanPlayNeverStarts) {
 }
 
 // A recording is written as the game goes, so a game that dies keeps all but its last second.
+// A recording that is no regular file (a FIFO nothing writes to, a folder) is refused at once,
+// before the window opens, instead of holding the game until something writes to it.
+TEST(Record, AReplayThatIsNoFileIsRefusedWithoutWaiting) {
+    ASSERT_TRUE(kDummyVideo);
+    const fs::path fifo = scratch("waiting.sim");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = scratch("folder.sim");
+    fs::create_directories(folder);
+    for (const fs::path& path : {fifo, folder}) {
+        Options options;
+        options.replayPath = path.string();
+        Shell shell(options);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(shell.open()) << path;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(shell.window(), nullptr);
+        EXPECT_NE(err.find("cannot read the recording"), std::string::npos) << err;
+    }
+}
+
 TEST(Record, TheRecordingIsOnDiskWhileTheGameRuns) {
     ASSERT_TRUE(kDummyVideo);
     const fs::path file = scratch("running.sim");

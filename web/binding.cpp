@@ -329,8 +329,8 @@ EMSCRIPTEN_KEEPALIVE const char* wh_record_finish() {
 // reason in wh_replay_error and the game untouched.
 EMSCRIPTEN_KEEPALIVE int wh_replay_open(const char* bytes, int length, const char* name) {
     Web& w = web();
-    std::istringstream in(std::string(bytes, static_cast<size_t>(length)));
-    std::optional<session::Player> p = session::Player::read(in, name, replayError);
+    std::optional<session::Player> p =
+        session::Player::read(std::string(bytes, static_cast<size_t>(length)), name, replayError);
     if (!p) {
         return 0;
     }

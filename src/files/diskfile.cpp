@@ -62,7 +62,10 @@ bool hasSaveChunk(std::span<const uint8_t> file) {
     return false;
 }
 
-std::string readFile(const std::string& path, std::vector<uint8_t>& bytes, size_t cap) {
+namespace {
+
+// Reads the file into `bytes` (a byte vector or a string): see readFile.
+template <typename Bytes> std::string readWhole(const std::string& path, Bytes& bytes, size_t cap) {
     // Opened without waiting: a FIFO or a device named as a file would otherwise hold the game
     // until something writes to it. Only a regular file is read, and no more of it than `cap`.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -88,15 +91,30 @@ std::string readFile(const std::string& path, std::vector<uint8_t>& bytes, size_
     if (static_cast<uint64_t>(st.st_size) > cap) {
         return fail(tooLarge);
     }
-    // Read to the end rather than to the size seen: the file may be growing or shrinking.
-    std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+    // Read to the end rather than to the size seen: the file may be growing or shrinking. The
+    // size seen is read into room of its own, and only what comes after it makes the room grow,
+    // so a file as large as the cap never takes twice its size.
+    Bytes data(static_cast<size_t>(st.st_size), 0);
     size_t have = 0;
     for (;;) {
         if (have == data.size()) {
             if (data.size() > cap) {
                 return fail(tooLarge);
             }
+            uint8_t probe[1];
+            const ssize_t more = ::read(fd, probe, sizeof probe);
+            if (more < 0 && errno == EINTR) {
+                continue;
+            }
+            if (more < 0) {
+                return fail("cannot read " + session::quoted(path) + ": " + std::strerror(errno));
+            }
+            if (more == 0) {
+                break;
+            }
             data.resize(std::min(cap + 1, std::max(data.size() * 2, kReadStep)));
+            data[have++] = static_cast<typename Bytes::value_type>(probe[0]);
+            continue;
         }
         const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
         if (n < 0 && errno == EINTR) {
@@ -117,6 +135,16 @@ std::string readFile(const std::string& path, std::vector<uint8_t>& bytes, size_
     data.resize(have);
     bytes = std::move(data);
     return {};
+}
+
+} // namespace
+
+std::string readFile(const std::string& path, std::vector<uint8_t>& bytes, size_t cap) {
+    return readWhole(path, bytes, cap);
+}
+
+std::string readFile(const std::string& path, std::string& text, size_t cap) {
+    return readWhole(path, text, cap);
 }
 
 std::string writeFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {

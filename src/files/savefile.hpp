@@ -42,6 +42,8 @@ bool hasSaveChunk(std::span<const uint8_t> file);
 // or a device is refused at once, never waited on), and then `bytes` is untouched.
 std::string readFile(const std::string& path, std::vector<uint8_t>& bytes,
                      size_t cap = kMaxFileBytes);
+// The same into a string, for a text file such as a recording.
+std::string readFile(const std::string& path, std::string& text, size_t cap);
 
 // Writes the bytes to a new file beside `path` (PATH.PID-N.part, a name of its own) and renames
 // it over `path`, so a failed or interrupted write never harms what was there; the reason when

@@ -303,14 +303,16 @@ bool Shell::open() {
 // a replay is read and checked whole, so one that holds anything but play never starts.
 bool Shell::openSession() {
     if (!options_.replayPath.empty()) {
-        std::ifstream in(options_.replayPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "wreckhaul: cannot read the recording %s: %s\n",
-                         session::quoted(options_.replayPath).c_str(), std::strerror(errno));
+        // Through the one bounded reader: a FIFO or a device given as the recording would
+        // otherwise hold the game before its window opens.
+        std::string text;
+        if (std::string why = files::readFile(options_.replayPath, text, session::kMaxReplayBytes);
+            !why.empty()) {
+            std::fprintf(stderr, "wreckhaul: cannot read the recording: %s\n", why.c_str());
             return false;
         }
         std::string error;
-        player_ = session::Player::read(in, options_.replayPath, error);
+        player_ = session::Player::read(std::move(text), options_.replayPath, error);
         if (!player_) {
             std::fprintf(stderr, "wreckhaul: %s\n", error.c_str());
             return false;
