@@ -158,7 +158,12 @@ const cases = {
                         "check rndxdis 1", "click ", "brush ", "char 103"]) {
       check(text.includes(word), `the recording holds no '${word}'`);
     }
-    writeFileSync(join(downloads, "native.sim"), text + "hash\nview native.png\n");
+    // A recording only plays; the same lines without its header are a test script, which may
+    // end by asking the runner for the hash and the view.
+    const lines = text.split("\n");
+    check(lines[0].startsWith("wreckhaul-replay "), "the recording does not begin with its header");
+    writeFileSync(join(downloads, "native.sim"),
+                  lines.slice(1).join("\n") + "hash\nview native.png\n");
     const native = runNative("native.sim", downloads);
     check(native.status === 0, `the native runner refused the page's recording: ${native.err}`);
     const nativeHash = native.out.trim().split("\n").pop();
