@@ -5,8 +5,8 @@
 #include "app/numeric.hpp"
 #include "app/window.hpp"
 #include "world/actors.hpp"
-#include "world/behaviour.hpp"
 #include "world/rockpass.hpp"
+#include "world/rocktypes.hpp"
 #include "worlds.hpp"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "app/mainloop.hpp"
 #include "app/numeric.hpp"
 #include "render/looks.hpp"
-#include "render/rockdraw.hpp"
 #include "world/agitation.hpp"
+#include "world/rocktypes.hpp"
 #include "worlds.hpp"
 
 #include <gtest/gtest.h>

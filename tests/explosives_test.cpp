@@ -2,9 +2,9 @@
 // one explosive over it, and the rocks and counters each step leaves.
 #include "app/game.hpp"
 #include "app/numeric.hpp"
-#include "world/behaviour.hpp"
 #include "world/explosives.hpp"
 #include "world/rockpass.hpp"
+#include "world/rocktypes.hpp"
 #include "worlds.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Rock looks: every type's shapes, pen widths and colours, the random numbers each look takes,
 // and erasing that covers exactly what drawing painted.
-#include "render/rockdraw.hpp"
+#include "world/rocktypes.hpp"
 #include "worlds.hpp"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,8 @@
 #include "app/game.hpp"
 #include "app/numeric.hpp"
 #include "level/colourclass.hpp"
-#include "render/rockdraw.hpp"
-#include "world/behaviour.hpp"
 #include "world/rockpass.hpp"
+#include "world/rocktypes.hpp"
 #include "worlds.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Spawning by a press on the playfield: the batch size, every field from the panel, the random
 // boxes and their draws, the table's last slot, and drawing at once even while paused.
 #include "app/numeric.hpp"
-#include "render/rockdraw.hpp"
 #include "tools/lists.hpp"
 #include "tools/mouse.hpp"
+#include "world/rocktypes.hpp"
 #include "worlds.hpp"
 
 #include <gtest/gtest.h>

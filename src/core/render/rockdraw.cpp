@@ -1,5 +1,5 @@
-// drawrocks and eraserocks: each rock painted in the look of its type, and painted over again
-// with the very same shapes, in open air, or for ice in its own colour.
+// Each rock type's look, and the erasings that paint its shapes again, in open air, or for ice
+// in its own colour.
 #include "render/rockdraw.hpp"
 
 #include "app/numeric.hpp"
@@ -12,10 +12,6 @@ namespace wh {
 namespace {
 
 using namespace look;
-
-// Type code 22 has no name of its own (as an enemy's subtype it is the plane); as a type it
-// moves by its displacement alone and looks like a bare white streak.
-constexpr int16_t kType22 = RockType::plane;
 
 // A point on the playfield, twips.
 struct Spot {
@@ -115,167 +111,152 @@ Colour countdownColour(const Rock& r) {
 
 } // namespace
 
-void drawrocks(Game& g, int i) {
-    if (i < 0 || i > kLastRockIndex) {
-        return; // no such slot: nothing to draw
-    }
-    const Rock& r = g.rocks[i];
-    Playfield& pf = g.picground;
-    Rng& rng = g.rng;
-    // Where a look takes two random numbers, each is drawn in its own statement: the first
-    // always goes to the first component named.
-    switch (r.type) {
-    case RockType::gas:
-        dot(pf, kDotPen, position(r), kGas);
-        break;
-    case RockType::liquid: {
-        const int32_t blue = randomShade(rng, kLiquidBlueScale, kLiquidBlueBase);
-        dot(pf, kDotPen, position(r), RGB(0, 0, blue));
-        break;
-    }
-    case RockType::solid:
-        dot(pf, kDotPen, position(r), kSolid);
-        break;
-    case RockType::fire: {
-        const int32_t red = randomShade(rng, kFlameScale, 0);
-        const int32_t green = randomShade(rng, kFlameScale, 0);
-        dot(pf, kDotPen, position(r), RGB(red, green, 0));
-        break;
-    }
-    case RockType::plasma: {
-        const int32_t blue = randomShade(rng, kPlasmaBlueScale, kPlasmaBlueBase);
-        dot(pf, kDotPen, position(r), RGB(0, kPlasmaGreen, blue));
-        break;
-    }
-    case RockType::alive:
-        streak(pf, kDotPen, r, kAlive);
-        break;
-    case RockType::ice:
-        dot(pf, kDotPen, position(r), kIce);
-        break;
-    case RockType::bullet:
-        streak(pf, kFinePen, r, kBullet);
-        break;
-    case RockType::bomb:
-        dot(pf, kDotPen, position(r), kBomb);
-        break;
-    case RockType::bigbomb:
-        dot(pf, kBigDotPen, position(r), kBomb);
-        break;
-    case RockType::bulletbomb:
-        dot(pf, kDotPen, position(r), kBulletbomb);
-        break;
-    case RockType::missle:
-        missle(pf, r, kMissleTrail, kMissleFlame);
-        break;
-    case RockType::multibomb: {
-        const int32_t red = randomShade(rng, kFlameScale, 0);
-        const int32_t green = randomShade(rng, kFlameScale, 0);
-        streak(pf, kDotPen, r, RGB(red, green, 0));
-        break;
-    }
-    case RockType::nuke: {
-        const int32_t red = randomShade(rng, kFlameScale, 0);
-        const int32_t blue = randomShade(rng, kFlameScale, 0);
-        streak(pf, kDotPen, r, RGB(red, 0, blue));
-        break;
-    }
-    case RockType::timebomb:
-        // Drawn at the far end, not at the rock: a body that brightens as its rounds run
-        // out, with a red pixel in its centre.
-        dot(pf, kBigDotPen, farEnd(r), countdownColour(r));
-        dot(pf, kFinePen, farEnd(r), kTimebombCentre);
-        break;
-    case RockType::proxbomb:
-        dot(pf, kDotPen, position(r), kProxbomb);
-        break;
-    case RockType::homer:
-        streak(pf, kDotPen, r, kHomer);
-        break;
-    case RockType::enemy:
-        if (r.subtype == RockType::skeet) {
-            skeet(pf, r, kEnemy);
-        } else if (r.subtype == RockType::plane) {
-            plane(pf, r, kEnemy);
-        }
-        break; // an enemy of any other subtype is invisible
-    case kType22:
-        streak(pf, kDotPen, r, kType22Streak);
-        break;
-    case RockType::boulder:
-        dot(pf, boulderPen(r), position(r), kBoulder);
-        break;
-    case RockType::comet:
-        cometTrail(pf, r, [&rng] { return RGB(randomShade(rng, kFlameScale, 0), 0, 0); });
-        break;
-    default:
-        break; // explosions, makers, 21, reactors, none and unknown codes have no look
+// Where a look takes two random numbers, each is drawn in its own statement: the first always
+// goes to the first component named.
+
+void drawGas(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, kDotPen, position(r), kGas);
+}
+
+void drawLiquid(Playfield& pf, Rng& rng, const Rock& r) {
+    const int32_t blue = randomShade(rng, kLiquidBlueScale, kLiquidBlueBase);
+    dot(pf, kDotPen, position(r), RGB(0, 0, blue));
+}
+
+void drawSolid(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, kDotPen, position(r), kSolid);
+}
+
+void drawFire(Playfield& pf, Rng& rng, const Rock& r) {
+    const int32_t red = randomShade(rng, kFlameScale, 0);
+    const int32_t green = randomShade(rng, kFlameScale, 0);
+    dot(pf, kDotPen, position(r), RGB(red, green, 0));
+}
+
+void drawPlasma(Playfield& pf, Rng& rng, const Rock& r) {
+    const int32_t blue = randomShade(rng, kPlasmaBlueScale, kPlasmaBlueBase);
+    dot(pf, kDotPen, position(r), RGB(0, kPlasmaGreen, blue));
+}
+
+void drawAlive(Playfield& pf, Rng&, const Rock& r) {
+    streak(pf, kDotPen, r, kAlive);
+}
+
+void drawIce(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, kDotPen, position(r), kIce);
+}
+
+void drawBullet(Playfield& pf, Rng&, const Rock& r) {
+    streak(pf, kFinePen, r, kBullet);
+}
+
+void drawBomb(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, kDotPen, position(r), kBomb);
+}
+
+void drawBigbomb(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, kBigDotPen, position(r), kBomb);
+}
+
+void drawBulletbomb(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, kDotPen, position(r), kBulletbomb);
+}
+
+void drawMissle(Playfield& pf, Rng&, const Rock& r) {
+    missle(pf, r, kMissleTrail, kMissleFlame);
+}
+
+void drawMultibomb(Playfield& pf, Rng& rng, const Rock& r) {
+    const int32_t red = randomShade(rng, kFlameScale, 0);
+    const int32_t green = randomShade(rng, kFlameScale, 0);
+    streak(pf, kDotPen, r, RGB(red, green, 0));
+}
+
+void drawNuke(Playfield& pf, Rng& rng, const Rock& r) {
+    const int32_t red = randomShade(rng, kFlameScale, 0);
+    const int32_t blue = randomShade(rng, kFlameScale, 0);
+    streak(pf, kDotPen, r, RGB(red, 0, blue));
+}
+
+void drawTimebomb(Playfield& pf, Rng&, const Rock& r) {
+    // Drawn at the far end, not at the rock: a body that brightens as its rounds run out, with
+    // a red pixel in its centre.
+    dot(pf, kBigDotPen, farEnd(r), countdownColour(r));
+    dot(pf, kFinePen, farEnd(r), kTimebombCentre);
+}
+
+void drawProxbomb(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, kDotPen, position(r), kProxbomb);
+}
+
+void drawHomer(Playfield& pf, Rng&, const Rock& r) {
+    streak(pf, kDotPen, r, kHomer);
+}
+
+void drawEnemy(Playfield& pf, Rng&, const Rock& r) {
+    if (r.subtype == RockType::skeet) {
+        skeet(pf, r, kEnemy);
+    } else if (r.subtype == RockType::plane) {
+        plane(pf, r, kEnemy);
     }
 }
 
-void eraserocks(Game& g, int i) {
-    if (i < 0 || i > kLastRockIndex) {
-        return; // no such slot: nothing to erase
+void drawType22(Playfield& pf, Rng&, const Rock& r) {
+    streak(pf, kDotPen, r, kType22Streak);
+}
+
+void drawBoulder(Playfield& pf, Rng&, const Rock& r) {
+    dot(pf, boulderPen(r), position(r), kBoulder);
+}
+
+void drawComet(Playfield& pf, Rng& rng, const Rock& r) {
+    cometTrail(pf, r, [&rng] { return RGB(randomShade(rng, kFlameScale, 0), 0, 0); });
+}
+
+void eraseDot(Playfield& pf, const Rock& r) {
+    dot(pf, kDotPen, position(r), kOpenAir);
+}
+
+void eraseBigDot(Playfield& pf, const Rock& r) {
+    dot(pf, kBigDotPen, position(r), kOpenAir);
+}
+
+void eraseBoulder(Playfield& pf, const Rock& r) {
+    dot(pf, boulderPen(r), position(r), kOpenAir);
+}
+
+void eraseStreak(Playfield& pf, const Rock& r) {
+    streak(pf, kDotPen, r, kOpenAir);
+}
+
+void eraseFineStreak(Playfield& pf, const Rock& r) {
+    streak(pf, kFinePen, r, kOpenAir);
+}
+
+void eraseIce(Playfield& pf, const Rock& r) {
+    // A moved or removed ice rock leaves its colour behind as terrain.
+    dot(pf, kDotPen, position(r), kIce);
+}
+
+void eraseMissle(Playfield& pf, const Rock& r) {
+    missle(pf, r, kOpenAir, kOpenAir);
+}
+
+void eraseTimebomb(Playfield& pf, const Rock& r) {
+    // The red centre lies inside the body, so one dot removes both.
+    dot(pf, kBigDotPen, farEnd(r), kOpenAir);
+}
+
+void eraseEnemy(Playfield& pf, const Rock& r) {
+    if (r.subtype == RockType::skeet) {
+        skeet(pf, r, kOpenAir);
+    } else if (r.subtype == RockType::plane) {
+        plane(pf, r, kOpenAir);
     }
-    const Rock& r = g.rocks[i];
-    Playfield& pf = g.picground;
-    // The same shapes and pen widths as the look, so whatever drawing painted becomes open air
-    // again, terrain and other rocks under it included.
-    switch (r.type) {
-    case RockType::gas:
-    case RockType::liquid:
-    case RockType::solid:
-    case RockType::fire:
-    case RockType::plasma:
-    case RockType::bomb:
-    case RockType::bulletbomb:
-    case RockType::proxbomb:
-        dot(pf, kDotPen, position(r), kOpenAir);
-        break;
-    case RockType::bigbomb:
-        dot(pf, kBigDotPen, position(r), kOpenAir);
-        break;
-    case RockType::boulder:
-        dot(pf, boulderPen(r), position(r), kOpenAir);
-        break;
-    case RockType::alive:
-    case RockType::multibomb:
-    case RockType::nuke:
-    case RockType::homer:
-        streak(pf, kDotPen, r, kOpenAir);
-        break;
-    case kType22:
-        // Erased like the plane's streak, so a type-22 rock does not litter the terrain with
-        // white trails as it moves.
-        streak(pf, kDotPen, r, kOpenAir);
-        break;
-    case RockType::bullet:
-        streak(pf, kFinePen, r, kOpenAir);
-        break;
-    case RockType::ice:
-        // A moved or removed ice rock leaves its colour behind as terrain.
-        dot(pf, kDotPen, position(r), kIce);
-        break;
-    case RockType::missle:
-        missle(pf, r, kOpenAir, kOpenAir);
-        break;
-    case RockType::timebomb:
-        // The red centre lies inside the body, so one dot removes both.
-        dot(pf, kBigDotPen, farEnd(r), kOpenAir);
-        break;
-    case RockType::enemy:
-        if (r.subtype == RockType::skeet) {
-            skeet(pf, r, kOpenAir);
-        } else if (r.subtype == RockType::plane) {
-            plane(pf, r, kOpenAir);
-        }
-        break;
-    case RockType::comet:
-        cometTrail(pf, r, [] { return kOpenAir; });
-        break;
-    default:
-        break; // nothing was drawn, so nothing to erase
-    }
+}
+
+void eraseComet(Playfield& pf, const Rock& r) {
+    cometTrail(pf, r, [] { return kOpenAir; });
 }
 
 } // namespace wh

@@ -3,9 +3,9 @@
 #include "tools/keyboard.hpp"
 
 #include "app/numeric.hpp"
-#include "render/rockdraw.hpp"
 #include "vehicle/vehicle.hpp"
 #include "world/agitation.hpp"
+#include "world/rocktypes.hpp"
 #include "world/sense.hpp"
 
 #include <string_view>

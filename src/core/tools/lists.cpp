@@ -1,6 +1,8 @@
 // Filling the lists once at start-up and copying a selection into its code label.
 #include "tools/lists.hpp"
 
+#include "world/rocktypes.hpp"
+
 #include <string>
 
 namespace wh {
@@ -14,14 +16,14 @@ const char* subtypeEntry(int code) {
     if (code == RockType::plane) {
         return "plane";
     }
-    return kTypeListEntries[static_cast<size_t>(code)];
+    return kRockTypes[static_cast<size_t>(code)].name;
 }
 
 } // namespace
 
 void liststuff(Game& g) {
-    for (const char* entry : kTypeListEntries) {
-        g.panel.typelist.entries.emplace_back(entry);
+    for (const RockTypeRow& row : kRockTypes) {
+        g.panel.typelist.entries.emplace_back(row.name);
     }
     for (int code = 0; code < kRockTypeCount; ++code) {
         g.panel.subtypelist.entries.emplace_back(subtypeEntry(code));

@@ -1,9 +1,9 @@
 // Spawning by a press on the playfield: a batch of rocks at the pointer, each built from the
 // "Rocks" panel's settings and drawn at once, so it shows even while the world is paused.
 #include "app/numeric.hpp"
-#include "render/rockdraw.hpp"
 #include "tools/mouse.hpp"
 #include "tools/textnumber.hpp"
+#include "world/rocktypes.hpp"
 #include "world/sense.hpp"
 
 #include <string>

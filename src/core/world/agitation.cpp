@@ -4,7 +4,7 @@
 #include "world/agitation.hpp"
 
 #include "app/numeric.hpp"
-#include "render/rockdraw.hpp"
+#include "world/rocktypes.hpp"
 #include "world/sense.hpp"
 
 #include <algorithm>

@@ -4,8 +4,7 @@
 #include "world/rockpass.hpp"
 
 #include "app/numeric.hpp"
-#include "render/rockdraw.hpp"
-#include "world/behaviour.hpp"
+#include "world/rocktypes.hpp"
 
 #include <algorithm>
 
