@@ -3,8 +3,8 @@
 // the command line's mute and volume.
 #include "front/audio.hpp"
 #include "front/shell.hpp"
-#include "front/soundscape.hpp"
 #include "front_events.hpp"
+#include "frontkit/soundscape.hpp"
 #include "worlds.hpp"
 
 #include "session/session.hpp"
@@ -51,7 +51,7 @@ struct Heard {
 };
 
 Heard listen(const SoundEvent& e, float viewLeft) {
-    Soundscape s(kRate);
+    frontkit::Soundscape s(kRate);
     const SoundEvent one[] = {e};
     s.hear(one, viewLeft, 0);
     std::vector<int16_t> out(2 * 4 * kRate);
@@ -96,7 +96,7 @@ TEST(Sound, TheDeviceBufferIsShort) {
     EXPECT_LE(2.0 * audio.bufferFrames() / audio.sampleRate(), 0.05);
     EXPECT_EQ(audio.volume(), 80);
     audio.setVolume(130);
-    EXPECT_EQ(audio.volume(), kMaxVolume);
+    EXPECT_EQ(audio.volume(), frontkit::kMaxVolume);
 }
 
 TEST(Sound, TheWindowHearsEveryPassAndF2Mutes) {

@@ -1,9 +1,9 @@
 // The sound without a device: the effects made at start-up, the mixer's cap on voices and its
 // limiter, panning across the view and fading outside it, and the soundscape joining a pass's
 // events, spacing out beeps, and obeying the volume and the mute.
-#include "front/mixer.hpp"
-#include "front/sounds.hpp"
-#include "front/soundscape.hpp"
+#include "frontkit/mixer.hpp"
+#include "frontkit/sounds.hpp"
+#include "frontkit/soundscape.hpp"
 
 #include "vehicle/vehicle.hpp"
 #include "world/rock.hpp"
@@ -16,7 +16,7 @@
 #include <set>
 #include <vector>
 
-namespace wh::front {
+namespace wh::frontkit {
 namespace {
 
 constexpr int kRate = 48000;
@@ -334,4 +334,4 @@ TEST(Soundscape, TheVolumeScalesAndTheMuteSilences) {
 }
 
 } // namespace
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -1,7 +1,7 @@
 // The overlays: the help holds every control the README lists, every weapon and panel field, the
 // pass meter measures whole seconds, the stats keep their width, no overlay covers another at any
 // window size, and an overlay asks for a redraw only when what it shows changes.
-#include "front/overlays.hpp"
+#include "frontkit/overlays.hpp"
 #include "vehicle/firing.hpp"
 #include "vehicle/vehicle.hpp"
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace wh::front {
+namespace wh::frontkit {
 namespace {
 
 std::string trim(std::string s) {
@@ -382,4 +382,4 @@ TEST(Overlays, OpeningTheHelpEndsTheHint) {
 }
 
 } // namespace
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -1,6 +1,6 @@
 // The status line's words for a table of game states: the weapon by number and name, the paint
 // and brush, what a drag drops, and each of the world's conditions only while it holds.
-#include "front/status.hpp"
+#include "frontkit/status.hpp"
 #include "worlds.hpp"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace wh::front {
+namespace wh::frontkit {
 namespace {
 
 std::string joined(const std::vector<std::string>& items) {
@@ -89,4 +89,4 @@ TEST(Status, TheViewIsOffTheLevelOnceAnyOfItLiesOutsideThePicture) {
 }
 
 } // namespace
-} // namespace wh::front
+} // namespace wh::frontkit

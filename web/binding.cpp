@@ -6,14 +6,14 @@
 #include "app/view.hpp"
 #include "app/window.hpp"
 #include "files/savefile.hpp"
-#include "front/overlays.hpp"
-#include "front/soundscape.hpp"
-#include "front/status.hpp"
+#include "frontkit/actions.hpp"
+#include "frontkit/overlays.hpp"
+#include "frontkit/panellayout.hpp"
+#include "frontkit/playfieldview.hpp"
+#include "frontkit/soundscape.hpp"
+#include "frontkit/status.hpp"
+#include "session/driver.hpp"
 #include "session/input.hpp"
-#include "session/player.hpp"
-#include "session/recorder.hpp"
-#include "session/rewinder.hpp"
-#include "session/session.hpp"
 #include "tools/panelfields.hpp"
 
 #include <emscripten/emscripten.h>
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,15 +34,12 @@ namespace {
 constexpr uint32_t kOpaque = 0xFF000000u; // the canvas's alpha byte over a colour value
 
 struct Web {
-    std::unique_ptr<Game> game = std::make_unique<Game>();
-    session::Session session{*game};
+    session::Driver driver{files::worldFiles()};
+    Game* game = &driver.game();
     std::vector<uint32_t> view = std::vector<uint32_t>(size_t{kViewPixelsW} * kViewPixelsH);
     std::unique_ptr<std::ostringstream> recordText;
-    std::unique_ptr<session::Recorder> recorder;
-    std::optional<session::Player> player;
-    session::Rewinder rewinder;
     std::vector<uint8_t> file; // the last save handed out
-    std::unique_ptr<front::Soundscape> sound;
+    std::unique_ptr<frontkit::Soundscape> sound;
     std::vector<int16_t> soundFrames;
     std::string text; // the last text handed out; valid until the next call that hands one out
 };
@@ -57,56 +55,14 @@ const char* handOut(std::string s) {
 }
 
 void deliver(const session::Input& input) {
-    web().session.deliver(input);
+    web().driver.deliver(input);
 }
 
-// What a replay step means to the page: it ran, the recording is over, the game ended on it, or
-// it diverged (the message is in wh_replay_error).
-constexpr int kCodePass = 0;
-constexpr int kCodeFinished = 1;
-constexpr int kCodeEnded = 2;
-constexpr int kCodeDiverged = 3;
-
-int stepCode(session::Player::Step step) {
-    switch (step) {
-    case session::Player::Step::pass:
-        return kCodePass;
-    case session::Player::Step::finished:
-        return kCodeFinished;
-    case session::Player::Step::ended:
-        return kCodeEnded;
-    default:
-        return kCodeDiverged;
-    }
+uint64_t seedOf(uint32_t low, uint32_t high) {
+    return uint64_t{high} << 32 | low;
 }
 
-std::string replayError;
 std::string saveError;
-
-// A new game from the seed on `level`, the world left an undo step away; a replay stops.
-void newGame(uint32_t seedLow, uint32_t seedHigh, OwnLevelPtr level) {
-    Web& w = web();
-    w.session.markUndo();
-    w.player.reset();
-    w.session.start(uint64_t{seedHigh} << 32 | seedLow, std::move(level));
-}
-
-// Runs one step of the replay and drops the replay once it no longer runs: when it is over or
-// diverged, and when the game has ended if `endDrops` (a game ended by a work still has its tick).
-int replayStep(session::Player::Step (session::Player::*step)(session::Session&), bool endDrops) {
-    Web& w = web();
-    if (!w.player) {
-        return kCodeFinished;
-    }
-    const int code = stepCode(((*w.player).*step)(w.session));
-    if (code == kCodeDiverged) {
-        replayError = w.player->error();
-    }
-    if (code == kCodeFinished || code == kCodeDiverged || (code == kCodeEnded && endDrops)) {
-        w.player.reset();
-    }
-    return code;
-}
 
 } // namespace
 
@@ -114,28 +70,34 @@ extern "C" {
 
 // A new game from the seed (two 32-bit halves), as the program's start would make it.
 EMSCRIPTEN_KEEPALIVE void wh_start(uint32_t seedLow, uint32_t seedHigh) {
-    Web& w = web();
-    if (w.session.history() == nullptr) {
-        w.session.keepHistory();
-    }
-    w.player.reset();
-    w.session.start(uint64_t{seedHigh} << 32 | seedLow);
+    web().driver.start(seedOf(seedLow, seedHigh));
 }
 
-EMSCRIPTEN_KEEPALIVE void wh_read_clock(uint32_t ms) {
-    web().session.readClock(ms);
+// A pass as the driver runs it: its work (`waiting` while the help holds the world), the event
+// step's clock reading, the inputs of the pass delivered, and its tick.
+EMSCRIPTEN_KEEPALIVE void wh_work(uint32_t ms, int waiting) {
+    web().driver.work(ms, waiting != 0);
 }
-EMSCRIPTEN_KEEPALIVE void wh_work() {
-    web().session.work();
+EMSCRIPTEN_KEEPALIVE void wh_events(uint32_t ms) {
+    web().driver.events(ms);
 }
 EMSCRIPTEN_KEEPALIVE void wh_tick() {
-    web().session.tick();
+    web().driver.tick();
+}
+// What the player should be told since last asked, one note a line.
+EMSCRIPTEN_KEEPALIVE const char* wh_news() {
+    std::string out;
+    for (const session::Outcome& o : web().driver.takeNews()) {
+        out += session::noteText(o);
+        out += '\n';
+    }
+    return handOut(std::move(out));
 }
 EMSCRIPTEN_KEEPALIVE int wh_ended() {
     return web().game->ended ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE double wh_passes() {
-    return static_cast<double>(web().session.passes());
+    return static_cast<double>(web().driver.passes());
 }
 
 EMSCRIPTEN_KEEPALIVE void wh_key_down(int vk) {
@@ -181,11 +143,7 @@ EMSCRIPTEN_KEEPALIVE void wh_check(const char* field, int ticked) {
 
 // View pixel (px, py) lies over the playfield as the camera has placed it: a press there spawns.
 EMSCRIPTEN_KEEPALIVE int wh_over_playfield(int px, int py) {
-    const Game& g = *web().game;
-    const float x = static_cast<float>(px * kTwipsPerPixel) - g.picground.Left;
-    const float y = static_cast<float>(py * kTwipsPerPixel) - g.picground.Top;
-    return x >= 0 && y >= 0 && x < static_cast<float>(kPlayfieldWidthTwips) &&
-           y < static_cast<float>(kPlayfieldHeightTwips);
+    return frontkit::overPlayfield(*web().game, px, py) ? 1 : 0;
 }
 
 // The 800 x 600 view as RGBA bytes, ready for the canvas.
@@ -208,6 +166,12 @@ EMSCRIPTEN_KEEPALIVE const char* wh_hash() {
 // The brush's width in pixels, for the circle the page draws under the pointer in brush mode.
 EMSCRIPTEN_KEEPALIVE int wh_brush_width() {
     return web().game->brushwidth;
+}
+
+// The panel's designed layout, the desktop's own, as lines of text (see
+// frontkit::panelLayoutText): the page builds its controls from it.
+EMSCRIPTEN_KEEPALIVE const char* wh_panel_layout() {
+    return handOut(frontkit::panelLayoutText());
 }
 
 // The panel, as the page lays out its controls.
@@ -262,7 +226,7 @@ EMSCRIPTEN_KEEPALIVE const char* wh_status(double replayPass) {
         pass = static_cast<uint64_t>(replayPass);
     }
     std::string out;
-    for (const std::string& item : front::statusItems(*web().game, pass)) {
+    for (const std::string& item : frontkit::statusItems(*web().game, pass)) {
         out += item;
         out += '\n';
     }
@@ -272,130 +236,101 @@ EMSCRIPTEN_KEEPALIVE const char* wh_status(double replayPass) {
 // The stats overlay's text for the page's own measure of its passes.
 EMSCRIPTEN_KEEPALIVE const char* wh_stats(int measured, double perSecond, double meanMs,
                                           double worstMs) {
-    front::OverlayFacts facts;
+    frontkit::OverlayFacts facts;
     facts.passes = {measured != 0, perSecond, meanMs, worstMs};
     facts.rockcount = web().game->rocks.rockcount;
     facts.stage = web().game->stage;
-    return handOut(front::statsText(facts));
+    return handOut(frontkit::statsText(facts));
 }
 
-// The help's sections for the game's keys, mouse, gamepad, weapons and panel, as lines:
-// a form feed and the title open a section (a row's input may be "#"), "input\tmeaning" is a row.
-// The window's own keys are the page's.
+// The help's sections for the game's keys, mouse, gamepad, weapons and panel, and the page's own
+// keys last, as lines: a form feed and the title open a section (a row's input may be "#"),
+// "input\tmeaning" is a row.
 EMSCRIPTEN_KEEPALIVE const char* wh_help() {
     std::string out;
-    for (const front::HelpSection& s : front::helpSections()) {
-        if (std::string_view(s.title) == "Window") {
-            continue;
-        }
+    const auto section = [&out](std::string_view title, std::span<const frontkit::HelpRow> rows) {
         out += '\f';
-        out += s.title;
+        out += title;
         out += '\n';
-        for (const front::HelpRow& r : s.rows) {
+        for (const frontkit::HelpRow& r : rows) {
             out += r.input;
             out += '\t';
             out += r.meaning;
             out += '\n';
         }
+    };
+    for (const frontkit::HelpSection& s : frontkit::helpSections()) {
+        if (std::string_view(s.title) != "Window") {
+            section(s.title, s.rows);
+        }
     }
+    section("Page", frontkit::actionHelp(frontkit::FrontEnd::page));
     return handOut(out);
+}
+
+// The page's own action a key asks for (`key` as KeyboardEvent.code names it, a letter as typed):
+// "NAME" or "NAME replay" when it also works in a replay; "" when the key is the game's.
+EMSCRIPTEN_KEEPALIVE const char* wh_action(const char* key, int ctrl, int shift) {
+    const frontkit::ActionRow* row =
+        frontkit::actionFor(frontkit::FrontEnd::page, key, ctrl != 0, shift != 0);
+    if (row == nullptr) {
+        return "";
+    }
+    return handOut(std::string(frontkit::actionName(row->action)) +
+                   (row->inReplay ? " replay" : ""));
 }
 
 // Recording: from a new game on `seed` (the recording's first line after its header), every
 // pass and input until wh_record_finish, which hands out the whole text.
 EMSCRIPTEN_KEEPALIVE void wh_record_start(uint32_t seedLow, uint32_t seedHigh) {
     Web& w = web();
-    w.recorder.reset();
+    w.driver.finishRecording();
     w.recordText = std::make_unique<std::ostringstream>();
-    w.recorder = std::make_unique<session::Recorder>(w.session, *w.recordText);
-    wh_start(seedLow, seedHigh);
+    w.driver.record(*w.recordText);
+    w.driver.start(seedOf(seedLow, seedHigh));
 }
 EMSCRIPTEN_KEEPALIVE int wh_recording() {
-    return web().recorder ? 1 : 0;
+    return web().driver.recording() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* wh_record_finish() {
     Web& w = web();
-    if (!w.recorder) {
+    if (!w.driver.recording()) {
         return handOut("");
     }
-    w.recorder->finish();
-    w.recorder.reset();
+    w.driver.finishRecording();
     std::string text = w.recordText->str();
     w.recordText.reset();
     return handOut(std::move(text));
 }
 
-// Reads a recording whole and checks it; 1 and the game started from its seed, or 0 with the
-// reason in wh_replay_error and the game untouched.
-EMSCRIPTEN_KEEPALIVE int wh_replay_open(const char* bytes, int length, const char* name) {
-    Web& w = web();
-    std::optional<session::Player> p =
-        session::Player::read(std::string(bytes, static_cast<size_t>(length)), name, replayError);
-    if (!p) {
-        return 0;
-    }
-    w.recorder.reset(); // a replay is not recorded
-    w.recordText.reset();
-    w.player = std::move(p);
-    if (const int code = stepCode(w.player->begin(w.session)); code != kCodePass) {
-        if (code == kCodeDiverged) {
-            replayError = w.player->error();
-        }
-        w.player.reset();
-        return code == kCodeDiverged ? 0 : 1;
-    }
-    w.rewinder.markReplay(w.session, *w.player);
-    return 1;
-}
 EMSCRIPTEN_KEEPALIVE int wh_replaying() {
-    return web().player ? 1 : 0;
-}
-// The work of the replay's next pass, and the rest of it; each a step code (see stepCode).
-EMSCRIPTEN_KEEPALIVE int wh_replay_work() {
-    return replayStep(&session::Player::work, false);
-}
-EMSCRIPTEN_KEEPALIVE int wh_replay_tick() {
-    const int code = replayStep(&session::Player::tick, true);
-    if (code == kCodePass && web().player) {
-        web().rewinder.markReplay(web().session, *web().player); // a whole pass has run
-    }
-    return code;
+    return web().driver.replaying() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void wh_replay_stop() {
-    web().player.reset();
+    web().driver.stopReplay();
 }
-EMSCRIPTEN_KEEPALIVE const char* wh_replay_error() {
-    return replayError.c_str();
+EMSCRIPTEN_KEEPALIVE void wh_fast_replay() {
+    web().driver.toggleFastReplay();
 }
 
-// The time machine. Undo and redo: 1 when there was a step to take. The page refuses them (and
-// every other jump in time but rewinding) while it records or replays, as the window does.
+// The time machine, its rules the driver's: each call says what happened in wh_news.
 EMSCRIPTEN_KEEPALIVE int wh_undo() {
-    return web().session.undo() ? 1 : 0;
+    return web().driver.undo() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int wh_redo() {
-    return web().session.redo() ? 1 : 0;
+    return web().driver.redo() ? 1 : 0;
 }
-// One pass back, in play or in a replay: 0 rewound, 1 back at the replay's start, 2 the past is
-// kept no further back.
-EMSCRIPTEN_KEEPALIVE int wh_rewind() {
-    Web& w = web();
-    switch (w.rewinder.stepBack(w.session, w.player ? &*w.player : nullptr)) {
-    case session::Rewinder::Back::rewound:
-        return 0;
-    case session::Rewinder::Back::replayStart:
-        return 1;
-    default:
-        return 2;
-    }
+// Backspace pressed (1) or let go (0): the world runs backwards while it is held.
+EMSCRIPTEN_KEEPALIVE void wh_rewind_key(int down) {
+    web().driver.rewindKey(down != 0);
 }
-// After a jump in time: the world's held keys made the player's again.
-EMSCRIPTEN_KEEPALIVE void wh_match_held_keys() {
-    web().session.matchHeldKeys();
+EMSCRIPTEN_KEEPALIVE int wh_rewinding() {
+    return web().driver.rewinding() ? 1 : 0;
 }
-// A new game from the seed on the level being played, the world left an undo step away.
-EMSCRIPTEN_KEEPALIVE void wh_new_game(uint32_t seedLow, uint32_t seedHigh) {
-    newGame(seedLow, seedHigh, web().game->ownLevel);
+// A new game from the seed on the level being played, the world left an undo step away: 1 when
+// started.
+EMSCRIPTEN_KEEPALIVE int wh_new_game(uint32_t seedLow, uint32_t seedHigh) {
+    return web().driver.newGame(seedOf(seedLow, seedHigh)) ? 1 : 0;
 }
 
 // The world now as a save file, the desktop's own PNG: its bytes stay valid until the next call
@@ -403,7 +338,7 @@ EMSCRIPTEN_KEEPALIVE void wh_new_game(uint32_t seedLow, uint32_t seedHigh) {
 // wh_save_error).
 EMSCRIPTEN_KEEPALIVE const uint8_t* wh_save() {
     Web& w = web();
-    w.file = files::encodeSave(w.session, saveError);
+    w.file = files::encodeSave(w.driver.session(), saveError);
     return w.file.data();
 }
 EMSCRIPTEN_KEEPALIVE int wh_save_length() {
@@ -412,36 +347,22 @@ EMSCRIPTEN_KEEPALIVE int wh_save_length() {
 EMSCRIPTEN_KEEPALIVE const char* wh_save_error() {
     return saveError.c_str();
 }
-// Whether a PNG file's bytes carry a world (a save) rather than being a plain picture.
-EMSCRIPTEN_KEEPALIVE int wh_is_save(const uint8_t* bytes, int length) {
-    return files::hasSaveChunk({bytes, static_cast<size_t>(length)}) ? 1 : 0;
+// Bytes the player opened, `name` as the player knows them: what the driver made of them (0
+// refused, 1 a save loaded, 2 a new game on the picture, 3 a recording playing).
+EMSCRIPTEN_KEEPALIVE int wh_open(const uint8_t* bytes, int length, const char* name,
+                                 uint32_t seedLow, uint32_t seedHigh) {
+    return static_cast<int>(
+        web().driver.open({bytes, static_cast<size_t>(length)}, name, seedOf(seedLow, seedHigh)));
 }
-// Plays the saved world from now on, the world left an undo step away when `undoable`: "" when
-// loaded, else the reason, and then nothing has changed.
-EMSCRIPTEN_KEEPALIVE const char* wh_load(const uint8_t* bytes, int length, int undoable) {
-    Web& w = web();
-    std::string why =
-        files::loadSave({bytes, static_cast<size_t>(length)}, w.session, undoable != 0);
-    if (why.empty()) {
-        w.session.playOn(); // a save of a game ended by Esc plays on
-    }
-    return handOut(std::move(why));
-}
-// A new game from the seed on a picture of the player's own, the world left an undo step away:
-// "" when started, else the reason, and then nothing has changed.
-EMSCRIPTEN_KEEPALIVE const char* wh_open_level(const uint8_t* bytes, int length, uint32_t seedLow,
-                                               uint32_t seedHigh) {
-    OwnLevelPtr level;
-    std::string why = files::readLevel({bytes, static_cast<size_t>(length)}, level);
-    if (why.empty()) {
-        newGame(seedLow, seedHigh, std::move(level));
-    }
-    return handOut(std::move(why));
+// The world kept from the last visit: "" when it plays on, else the reason.
+EMSCRIPTEN_KEEPALIVE const char* wh_load_kept(const uint8_t* bytes, int length) {
+    return handOut(web().driver.load({bytes, static_cast<size_t>(length)}, "the last visit",
+                                     session::Loading::kept));
 }
 
 // Sound: the desktop's soundscape at the page's rate, fed each pass's events.
 EMSCRIPTEN_KEEPALIVE void wh_sound_open(int sampleRate) {
-    web().sound = std::make_unique<front::Soundscape>(sampleRate);
+    web().sound = std::make_unique<frontkit::Soundscape>(sampleRate);
 }
 // Hears the pass's events (if sound is open) and forgets them, as the window does each pass.
 EMSCRIPTEN_KEEPALIVE void wh_sound_hear() {

@@ -67,25 +67,7 @@ export class Overlays {
     const help = document.getElementById("help");
     let table = null;
     const rows = this.page.str(this.page.w._wh_help()).split("\n").filter((l) => l.length > 0);
-    const page = [
-      "\fPage",
-      "F1\tthis help, the world waiting while it is open; F1 again or a click closes it",
-      "F2\tsound off / on (the first key or click lets the page play sound)",
-      "F3\tstats: passes per second, pass time, rockcount, stage",
-      "F4\tthe status line on / off",
-      "F6\tbrush on / off: drag on the playfield to paint, right button digs",
-      "F10\tthe view in whole factors (sharpest) or filling the page",
-      "F11\tfullscreen on / off",
-      "F12\tscreenshot: a PNG download of the 800 x 600 view",
-      "Ctrl+Z / Ctrl+Y\tundo the last click, drag, command, stroke, load or new game / redo (also Ctrl+Shift+Z)",
-      "Backspace (held)\tthe world runs backwards, in play or in a replay; on release it goes on from there",
-      "F8\tin a replay: four times the pace, or its own again",
-      "Ctrl+S, Save\tthe world as a save: a PNG of the view holding the world, downloaded",
-      "Open\ta save (it loads), any other picture (a new game on it as the level) or a recording (it plays); also dropped on the page",
-      "Record\ta recorded game as a download",
-      "Leaving the page\tthe world is kept in the browser: the next visit plays on from it (an address with ?seed starts afresh)",
-    ];
-    for (const line of rows.concat(page)) {
+    for (const line of rows) {
       if (line.startsWith("\f")) {
         const h = document.createElement("h2");
         h.textContent = line.slice(1);

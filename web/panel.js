@@ -3,50 +3,46 @@
 
 export const kTwips = 15; // to the pixel
 
-// The panel's controls at their designed place and size (twips, on the panel), in tab order,
-// then the labels that never take the focus.
-export const kPanel = { left: 0, top: 660, width: 3165, height: 2835 };
-const kControls = [
-  ["rndfullcount", "check", 2820, 1290, 285, 285],
-  ["typelist", "list", 930, 450, 1125, 255],
-  ["subtypelist", "list", 930, 720, 1125, 255],
-  ["xdis", "text", 660, 1020, 615, 285],
-  ["ydis", "text", 660, 1290, 615, 285],
-  ["xt", "text", 660, 1590, 615, 285],
-  ["yt", "text", 660, 1860, 615, 285],
-  ["counttext", "text", 2190, 1020, 615, 285],
-  ["fullcount", "text", 2190, 1290, 615, 285],
-  ["countstep", "text", 2190, 1560, 615, 285],
-  ["number", "text", 2190, 1860, 615, 285],
-  ["rndxdis", "check", 1290, 1020, 285, 285],
-  ["rndydis", "check", 1290, 1290, 285, 285],
-  ["rndcount", "check", 2820, 1020, 285, 285],
-  ["Type", "label", 210, 450, 765, 255],
-  ["typelbl", "code", 2040, 450, 765, 255],
-  ["Subtype", "label", 210, 720, 765, 255],
-  ["subtypelbl", "code", 2040, 720, 765, 255],
-  ["xdis", "label", 210, 1020, 525, 285],
-  ["count", "label", 1740, 1020, 525, 285],
-  ["ydis", "label", 210, 1290, 525, 285],
-  ["full", "label", 1740, 1290, 525, 285],
-  ["step", "label", 1740, 1560, 525, 285],
-  ["xt", "label", 210, 1590, 525, 285],
-  ["yt", "label", 210, 1860, 525, 285],
-  ["#", "label", 1740, 1860, 525, 285],
-];
+// The panel's layout as the game designed it, read from the module (wh_panel_layout): the panel
+// on the playfield and its controls on it (twips), in tab order, then the labels that never take
+// the focus. A label with a caption of its own is named by it; one the game writes ("code") by
+// its field.
+function readLayout(text) {
+  let panel = null;
+  const controls = [];
+  for (const line of text.split("\n")) {
+    if (line === "") continue;
+    const [kind, name, left, top, width, height, caption] = line.split("\t");
+    const box = [Number(left), Number(top), Number(width), Number(height)];
+    if (kind === "panel") {
+      panel = { left: box[0], top: box[1], width: box[2], height: box[3], caption };
+    } else if (kind === "label") {
+      controls.push(caption === "" ? [name, "code", ...box] : [caption, "label", ...box]);
+    } else {
+      controls.push([name, kind, ...box]);
+    }
+  }
+  return { panel, controls };
+}
 
 export class PanelView {
   constructor(page) {
     this.page = page;
     this.controls = {};
+    this.box = null; // the panel on the playfield, twips, and its caption
+    this.layout = [];
   }
 
   build() {
+    const layout = readLayout(this.page.str(this.page.w._wh_panel_layout()));
+    this.box = layout.panel;
+    this.layout = layout.controls;
     const panel = document.getElementById("panel");
-    panel.style.width = kPanel.width / kTwips + "px";
-    panel.style.height = kPanel.height / kTwips + "px";
+    panel.querySelector("legend").textContent = this.box.caption;
+    panel.style.width = this.box.width / kTwips + "px";
+    panel.style.height = this.box.height / kTwips + "px";
     this.controls = {};
-    for (const [name, kind, left, top, width, height] of kControls) {
+    for (const [name, kind, left, top, width, height] of this.layout) {
       let el;
       if (kind === "list") {
         el = document.createElement("select");
@@ -97,8 +93,8 @@ export class PanelView {
     const visible = w._wh_panel_visible() !== 0;
     if (panel.hidden === visible) panel.hidden = !visible;
     if (!visible) return;
-    panel.style.left = (w._wh_playfield_left() + kPanel.left) / kTwips + "px";
-    panel.style.top = (w._wh_playfield_top() + kPanel.top) / kTwips + "px";
+    panel.style.left = (w._wh_playfield_left() + this.box.left) / kTwips + "px";
+    panel.style.top = (w._wh_playfield_top() + this.box.top) / kTwips + "px";
     for (const name in this.controls) {
       const { el, kind } = this.controls[name];
       if (kind === "list") {
@@ -136,16 +132,16 @@ export class PanelView {
     const y0 = parseFloat(panel.style.top);
     c.save();
     c.fillStyle = "#d4d0c8";
-    c.fillRect(x0, y0, kPanel.width / kTwips, kPanel.height / kTwips);
+    c.fillRect(x0, y0, this.box.width / kTwips, this.box.height / kTwips);
     c.strokeStyle = "#808080";
-    c.strokeRect(x0 + 1.5, y0 + 7.5, kPanel.width / kTwips - 3, kPanel.height / kTwips - 9);
+    c.strokeRect(x0 + 1.5, y0 + 7.5, this.box.width / kTwips - 3, this.box.height / kTwips - 9);
     c.font = "11px monospace";
     c.textBaseline = "middle";
     c.fillStyle = "#d4d0c8";
     c.fillRect(x0 + 6, y0, 36, 14);
     c.fillStyle = "#000";
-    c.fillText("Rocks", x0 + 8, y0 + 7);
-    for (const [name, kind, left, top, width, height] of kControls) {
+    c.fillText(this.box.caption, x0 + 8, y0 + 7);
+    for (const [name, kind, left, top, width, height] of this.layout) {
       const x = x0 + left / kTwips;
       const y = y0 + top / kTwips;
       const w = width / kTwips;

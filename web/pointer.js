@@ -22,7 +22,7 @@ export class Pointer {
   press(e, domButton) {
     const button = kButtons[domButton] || 0;
     if (button === 0) return;
-    const p = this.page.viewPixel(e);
+    const p = this.page.placement.viewPixel(e);
     if (!p.inside && !this.capture) return;
     if (this.capture) {
       if (this.capture.kind === "window") {
@@ -49,7 +49,7 @@ export class Pointer {
   release(e, domButton) {
     const button = kButtons[domButton] || 0;
     if (!this.capture || button === 0) return;
-    const p = this.page.viewPixel(e);
+    const p = this.page.placement.viewPixel(e);
     if (this.capture.kind === "brush") {
       if (button === this.capture.button) this.endCapture(e);
       return;
@@ -71,7 +71,7 @@ export class Pointer {
       else if (mask !== 0) this.release(e, e.button);
       return;
     }
-    const p = this.page.viewPixel(e);
+    const p = this.page.placement.viewPixel(e);
     if (this.capture && this.capture.kind === "brush") {
       const c = this.capture;
       const from = { x: c.x, y: c.y };

@@ -76,4 +76,10 @@ std::string readLevel(std::span<const uint8_t> file, OwnLevelPtr& level) {
     return {};
 }
 
+const session::WorldFiles& worldFiles() {
+    static constexpr session::WorldFiles kFiles{&loadSave, &readLevel, &looksLikePng,
+                                                &hasSaveChunk};
+    return kFiles;
+}
+
 } // namespace wh::files

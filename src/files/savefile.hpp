@@ -5,6 +5,7 @@
 
 #include "level/levelpicture.hpp"
 #include "session/session.hpp"
+#include "session/worldfiles.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@ std::string readLevel(std::span<const uint8_t> file, OwnLevelPtr& level);
 bool looksLikePng(std::span<const uint8_t> file);
 // True when a PNG carries the save's chunk (a save, not a plain picture); cheap: no pixels.
 bool hasSaveChunk(std::span<const uint8_t> file);
+
+// These readers as the driver takes them.
+const session::WorldFiles& worldFiles();
 
 // Reads a whole regular file of at most `cap` bytes; the reason when it cannot (a folder, a FIFO
 // or a device is refused at once, never waited on), and then `bytes` is untouched.

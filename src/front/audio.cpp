@@ -57,11 +57,12 @@ private:
 
 } // namespace
 
-Audio::Audio(int volume, bool muted) : volume_(std::clamp(volume, 0, kMaxVolume)), muted_(muted) {
+Audio::Audio(int volume, bool muted)
+    : volume_(std::clamp(volume, 0, frontkit::kMaxVolume)), muted_(muted) {
     if (!open()) {
         return;
     }
-    scape_ = std::make_unique<Soundscape>(rate_);
+    scape_ = std::make_unique<frontkit::Soundscape>(rate_);
     scape_->setVolume(volume_);
     scape_->setMuted(muted_);
     SDL_PauseAudioDevice(device_, 0);
@@ -159,7 +160,7 @@ uint64_t Audio::soundsStarted() const {
 }
 
 void Audio::setVolume(int percent) {
-    volume_ = std::clamp(percent, 0, kMaxVolume);
+    volume_ = std::clamp(percent, 0, frontkit::kMaxVolume);
     if (device_ != 0) {
         SDL_LockAudioDevice(device_);
         scape_->setVolume(volume_);

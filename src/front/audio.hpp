@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/soundevents.hpp"
-#include "front/soundscape.hpp"
+#include "frontkit/soundscape.hpp"
 
 #include <SDL.h>
 
@@ -41,7 +41,7 @@ private:
     bool ownDriver_ = false; // the driver was started here by name, and is stopped here
     int rate_ = 0;
     int bufferFrames_ = 0;
-    std::unique_ptr<Soundscape> scape_;
+    std::unique_ptr<frontkit::Soundscape> scape_;
     int volume_;
     bool muted_;
 };

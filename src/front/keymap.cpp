@@ -158,4 +158,14 @@ std::vector<int16_t> textCharacters(std::string_view utf8) {
     return codes;
 }
 
+std::string keyName(SDL_Keycode sym) {
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return "F" + std::to_string(sym - SDLK_F1 + 1);
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        return std::string("Key") + static_cast<char>('A' + (sym - SDLK_a));
+    }
+    return sym == SDLK_BACKSPACE ? "Backspace" : "";
+}
+
 } // namespace wh::front

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,11 +21,9 @@ int16_t controlCharacter(SDL_Keycode sym);
 // Character codes of typed text: one per character whose code point fits in a byte.
 std::vector<int16_t> textCharacters(std::string_view utf8);
 
-// The function keys that belong to the window, never to the game: help, sound, stats, fullscreen
-// and screenshot.
-inline bool isWindowKey(SDL_Keycode sym) {
-    return sym == SDLK_F1 || sym == SDLK_F2 || sym == SDLK_F3 || sym == SDLK_F11 || sym == SDLK_F12;
-}
+// The key as the front ends' actions name it (the browser's names: "F1", "Backspace", "KeyZ"), a
+// letter as the layout types it; empty for a key no action has.
+std::string keyName(SDL_Keycode sym);
 
 inline bool isMouseEvent(const SDL_Event& e) {
     return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||

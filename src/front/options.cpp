@@ -2,7 +2,7 @@
 // written for one program means the same game to the other.
 #include "front/options.hpp"
 
-#include "front/soundscape.hpp"
+#include "frontkit/soundscape.hpp"
 #include "session/numbers.hpp"
 
 #include <string_view>
@@ -89,7 +89,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (isOption(arg, "--volume")) {
-            if (!reader.integer(arg, "--volume", "the volume", 0, kMaxVolume, o.volume)) {
+            if (!reader.integer(arg, "--volume", "the volume", 0, frontkit::kMaxVolume, o.volume)) {
                 return fail(reader.error);
             }
         } else if (isOption(arg, "--scale")) {

@@ -35,11 +35,11 @@ private:
     ImGuiContext* previous_;
 };
 
-ImU32 inkColour(Ink ink) {
+ImU32 inkColour(frontkit::Ink ink) {
     switch (ink) {
-    case Ink::key:
+    case frontkit::Ink::key:
         return kKeyColour;
-    case Ink::title:
+    case frontkit::Ink::title:
         return kTitleColour;
     default:
         return kTextColour;
@@ -64,10 +64,10 @@ OverlayPainter::OverlayPainter(SDL_Renderer* renderer) {
         }
         return BakedFont{scale, io.Fonts->AddFontDefault(&config)};
     };
-    for (int s = 1; s <= kMaxTextScale; ++s) {
+    for (int s = 1; s <= frontkit::kMaxTextScale; ++s) {
         fonts_.push_back(bake(static_cast<float>(s), true));
     }
-    for (const float scale : kShrunkTextScales) {
+    for (const float scale : frontkit::kShrunkTextScales) {
         fonts_.push_back(bake(scale, false));
     }
     io.Fonts->Build();
@@ -99,7 +99,7 @@ ImFont* OverlayPainter::fontAt(float scale) const {
     return best->font;
 }
 
-void OverlayPainter::paint(const OverlayLayout& layout, int outW, int outH) {
+void OverlayPainter::paint(const frontkit::OverlayLayout& layout, int outW, int outH) {
     ContextScope scope(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(outW), static_cast<float>(outH));
@@ -112,7 +112,7 @@ void OverlayPainter::paint(const OverlayLayout& layout, int outW, int outH) {
         if (!overlay->has_value()) {
             continue;
         }
-        const OverlayBox& o = **overlay;
+        const frontkit::OverlayBox& o = **overlay;
         const ImVec2 min = ImVec2(o.box.x, o.box.y);
         const ImVec2 max = ImVec2(o.box.right(), o.box.bottom());
         if (overlay == &layout.status) {
@@ -122,7 +122,7 @@ void OverlayPainter::paint(const OverlayLayout& layout, int outW, int outH) {
             d->AddRect(min, max, kEdgeColour);
         }
         ImFont* font = fontAt(o.scale);
-        for (const TextRun& run : o.runs) {
+        for (const frontkit::TextRun& run : o.runs) {
             d->AddText(font, kFontPixels * o.scale, ImVec2(run.x, run.y), inkColour(run.ink),
                        run.text.c_str());
         }

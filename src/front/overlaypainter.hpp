@@ -3,7 +3,7 @@
 // the built-in font baked at every text scale, so that no text is ever stretched.
 #pragma once
 
-#include "front/overlaylayout.hpp"
+#include "frontkit/overlaylayout.hpp"
 
 #include <SDL.h>
 
@@ -23,9 +23,9 @@ public:
     OverlayPainter& operator=(const OverlayPainter&) = delete;
 
     // The font's measures at text scale 1, window pixels.
-    TextMetrics unit() const { return unit_; }
+    frontkit::TextMetrics unit() const { return unit_; }
     // Draws `layout` over the renderer's current target, outW x outH pixels.
-    void paint(const OverlayLayout& layout, int outW, int outH);
+    void paint(const frontkit::OverlayLayout& layout, int outW, int outH);
 
 private:
     struct BakedFont {
@@ -37,7 +37,7 @@ private:
 
     ImGuiContext* context_ = nullptr;
     std::vector<BakedFont> fonts_; // the whole scales from 1 up, then the shrunk ones
-    TextMetrics unit_;
+    frontkit::TextMetrics unit_;
 };
 
 } // namespace wh::front

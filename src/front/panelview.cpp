@@ -1,8 +1,10 @@
-// Every control of the panel at its designed place and size (twips / 15), submitted in tab
-// order so Tab walks the text boxes as designed. Only what the user does is written back.
+// Every control of the panel at its designed place and size (frontkit's layout, twips / 15),
+// submitted in tab order so Tab walks the text boxes as designed. Only what the user does is
+// written back.
 #include "front/panelview.hpp"
 
 #include "app/playfield.hpp"
+#include "frontkit/panellayout.hpp"
 #include "tools/panelfields.hpp"
 
 #include <imgui.h>
@@ -19,73 +21,24 @@ namespace {
 
 constexpr float kTwips = kTwipsPerPixel;
 
-// The panel on the playfield, and its controls on the panel, in twips.
-constexpr float kPanelLeft = 0;
-constexpr float kPanelTop = 660;
-constexpr float kPanelWidth = 3165;
-constexpr float kPanelHeight = 2835;
-constexpr const char* kPanelCaption = "Rocks";
+using frontkit::kPanelBox;
+using frontkit::kPanelCaption;
+using frontkit::PanelControl;
+using frontkit::PanelKind;
 
-struct Box {
-    float left, top, width, height; // twips, on the panel
-};
-
-enum class Kind { label, list, text, check };
-
-struct Control {
-    const char* name;
-    Kind kind;
-    Box box;
-};
-
-// Tab order first, then the labels that never take the focus.
-constexpr Control kControls[] = {
-    {"rndfullcount", Kind::check, {2820, 1290, 285, 285}},
-    {"typelist", Kind::list, {930, 450, 1125, 255}},
-    {"subtypelist", Kind::list, {930, 720, 1125, 255}},
-    {"xdis", Kind::text, {660, 1020, 615, 285}},
-    {"ydis", Kind::text, {660, 1290, 615, 285}},
-    {"xt", Kind::text, {660, 1590, 615, 285}},
-    {"yt", Kind::text, {660, 1860, 615, 285}},
-    {"counttext", Kind::text, {2190, 1020, 615, 285}},
-    {"fullcount", Kind::text, {2190, 1290, 615, 285}},
-    {"countstep", Kind::text, {2190, 1560, 615, 285}},
-    {"number", Kind::text, {2190, 1860, 615, 285}},
-    {"rndxdis", Kind::check, {1290, 1020, 285, 285}},
-    {"rndydis", Kind::check, {1290, 1290, 285, 285}},
-    {"rndcount", Kind::check, {2820, 1020, 285, 285}},
-    {"Label1", Kind::label, {210, 450, 765, 255}},
-    {"typelbl", Kind::label, {2040, 450, 765, 255}},
-    {"Label2", Kind::label, {210, 720, 765, 255}},
-    {"subtypelbl", Kind::label, {2040, 720, 765, 255}},
-    {"Label5", Kind::label, {210, 1020, 525, 285}},
-    {"Label9", Kind::label, {1740, 1020, 525, 285}},
-    {"Label6", Kind::label, {210, 1290, 525, 285}},
-    {"Label10", Kind::label, {1740, 1290, 525, 285}},
-    {"Label11", Kind::label, {1740, 1560, 525, 285}},
-    {"Label7", Kind::label, {210, 1590, 525, 285}},
-    {"Label8", Kind::label, {210, 1860, 525, 285}},
-    {"Label3", Kind::label, {1740, 1860, 525, 285}},
-};
-
-const std::string* labelText(const Game& g, std::string_view name) {
-    static const std::string fixed[][2] = {
-        {"Label1", "Type"}, {"Label2", "Subtype"}, {"Label5", "xdis"},  {"Label9", "count"},
-        {"Label6", "ydis"}, {"Label10", "full"},   {"Label11", "step"}, {"Label7", "xt"},
-        {"Label8", "yt"},   {"Label3", "#"},
-    };
+// The text a label shows: its fixed caption, or the game's own for typelbl and subtypelbl.
+std::string_view labelText(const Game& g, const PanelControl& label) {
+    if (label.caption != nullptr) {
+        return label.caption;
+    }
+    const std::string_view name = label.name;
     if (name == "typelbl") {
-        return &g.panel.typelbl;
+        return g.panel.typelbl;
     }
     if (name == "subtypelbl") {
-        return &g.panel.subtypelbl;
+        return g.panel.subtypelbl;
     }
-    for (const auto& row : fixed) {
-        if (row[0] == name) {
-            return &row[1];
-        }
-    }
-    return nullptr;
+    return {};
 }
 
 // The game's captions are narrower than the panel's monospace font: a caption drawn at the
@@ -102,7 +55,7 @@ float captionWidth(std::string_view text) {
 }
 
 // The left edge of the nearest control to the right of `label` on its row, in twips.
-float nextControlLeft(const Control& label);
+float nextControlLeft(const PanelControl& label);
 
 void caption(ImVec2 at, std::string_view text) {
     ImDrawList* d = ImGui::GetWindowDrawList();
@@ -117,9 +70,9 @@ ImVec2 pixels(float twipsX, float twipsY) {
     return {twipsX / kTwips, twipsY / kTwips};
 }
 
-void list(session::Session& s, std::string_view name) {
+void list(const Game& g, const PanelDelivery& deliver, std::string_view name) {
     const bool isType = name == session::listName(session::ListId::typelist);
-    const ListBox& box = isType ? s.game().panel.typelist : s.game().panel.subtypelist;
+    const ListBox& box = isType ? g.panel.typelist : g.panel.subtypelist;
     const char* shown = "";
     if (box.selected >= 0 && box.selected < static_cast<int>(box.entries.size())) {
         shown = box.entries[static_cast<size_t>(box.selected)].c_str();
@@ -136,7 +89,7 @@ void list(session::Session& s, std::string_view name) {
         ImGui::PushID(i);
         const bool selected = i == box.selected;
         if (ImGui::Selectable(box.entries[static_cast<size_t>(i)].c_str(), selected) && !selected) {
-            s.deliver(session::ListSelect{
+            deliver(session::ListSelect{
                 isType ? session::ListId::typelist : session::ListId::subtypelist, i});
         }
         if (selected) {
@@ -151,23 +104,23 @@ void list(session::Session& s, std::string_view name) {
 // A text box edited on a copy (the game's box changes only through the session) in a buffer of
 // the most a box holds, so the box takes no more: Dear ImGui refuses a character or a paste that
 // would not fit, whole characters only.
-void textBox(session::Session& s, const char* name, const std::string& held) {
+void textBox(const PanelDelivery& deliver, const char* name, const std::string& held) {
     static std::vector<char> buffer(kMaxPanelTextBytes + 1);
     const size_t n = std::min(held.size(), kMaxPanelTextBytes);
     std::copy_n(held.data(), n, buffer.begin());
     buffer[n] = '\0';
     if (ImGui::InputText("##text", buffer.data(), buffer.size())) {
-        s.deliver(session::TextEdit{name, buffer.data()});
+        deliver(session::TextEdit{name, buffer.data()});
     }
 }
 
-float nextControlLeft(const Control& label) {
-    float nearest = kPanelWidth;
-    for (const Control& c : kControls) {
+float nextControlLeft(const PanelControl& label) {
+    float nearest = kPanelBox.width;
+    for (const PanelControl& c : frontkit::panelControls()) {
         const bool sameRow = c.box.top < label.box.top + label.box.height &&
                              label.box.top < c.box.top + c.box.height;
         if (&c != &label && sameRow && c.box.left > label.box.left) {
-            nearest = std::min(nearest, c.box.left);
+            nearest = std::min(nearest, static_cast<float>(c.box.left));
         }
     }
     return nearest;
@@ -176,8 +129,8 @@ float nextControlLeft(const Control& label) {
 } // namespace
 
 PanelCaption panelCaption(std::string_view label, std::string_view text) {
-    for (const Control& c : kControls) {
-        if (c.kind == Kind::label && c.name == label) {
+    for (const PanelControl& c : frontkit::panelControls()) {
+        if (c.kind == PanelKind::label && c.name == label) {
             const float designed = c.box.left / kTwips;
             const float limit = nextControlLeft(c) / kTwips - kCaptionGap;
             const float left = std::min(designed, limit - captionWidth(text));
@@ -188,8 +141,9 @@ PanelCaption panelCaption(std::string_view label, std::string_view text) {
 }
 
 PanelRect panelRect(const Game& g) {
-    return {(g.picground.Left + kPanelLeft) / kTwips, (g.picground.Top + kPanelTop) / kTwips,
-            kPanelWidth / kTwips, kPanelHeight / kTwips};
+    return {(g.picground.Left + kPanelBox.left) / kTwips,
+            (g.picground.Top + kPanelBox.top) / kTwips, kPanelBox.width / kTwips,
+            kPanelBox.height / kTwips};
 }
 
 void stylePanel() {
@@ -219,8 +173,7 @@ void stylePanel() {
     s.Colors[ImGuiCol_HeaderHovered] = ImVec4(0.2f, 0.3f, 0.8f, 0.6f);
 }
 
-void drawPanel(session::Session& s) {
-    const Game& g = s.game();
+void drawPanel(const Game& g, const PanelDelivery& deliver) {
     if (!g.panel.visible) {
         return;
     }
@@ -230,7 +183,7 @@ void drawPanel(session::Session& s) {
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                        ImGuiWindowFlags_NoSavedSettings |
                                        ImGuiWindowFlags_NoBringToFrontOnFocus;
-    if (ImGui::Begin("Frame1", nullptr, flags)) {
+    if (ImGui::Begin(frontkit::kPanelName, nullptr, flags)) {
         // An etched group frame with its caption set into the top edge.
         ImDrawList* d = ImGui::GetWindowDrawList();
         const float captionH = ImGui::GetTextLineHeight();
@@ -246,31 +199,31 @@ void drawPanel(session::Session& s) {
                          ImGui::GetColorU32(ImGuiCol_WindowBg));
         d->AddText(captionAt, IM_COL32(0, 0, 0, 255), kPanelCaption);
 
-        for (const Control& c : kControls) {
+        for (const PanelControl& c : frontkit::panelControls()) {
             ImGui::SetCursorPos(pixels(c.box.left, c.box.top));
             const ImVec2 size = pixels(c.box.width, c.box.height);
             ImGui::PushID(c.name);
             switch (c.kind) {
-            case Kind::label:
-                if (const std::string* text = labelText(g, c.name)) {
-                    const PanelCaption place = panelCaption(c.name, *text);
-                    caption(ImVec2(r.x + place.left, ImGui::GetCursorScreenPos().y), *text);
-                }
+            case PanelKind::label: {
+                const std::string_view text = labelText(g, c);
+                const PanelCaption place = panelCaption(c.name, text);
+                caption(ImVec2(r.x + place.left, ImGui::GetCursorScreenPos().y), text);
                 break;
-            case Kind::list:
+            }
+            case PanelKind::list:
                 ImGui::SetNextItemWidth(size.x);
-                list(s, c.name);
+                list(g, deliver, c.name);
                 break;
-            case Kind::text:
+            case PanelKind::text:
                 ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                                     ImVec2(3, (size.y - ImGui::GetFontSize()) / 2));
                 ImGui::SetNextItemWidth(size.x);
                 if (const PanelTextField* f = findPanelTextField(c.name)) {
-                    textBox(s, c.name, g.panel.*(f->text));
+                    textBox(deliver, c.name, g.panel.*(f->text));
                 }
                 ImGui::PopStyleVar();
                 break;
-            case Kind::check: {
+            case PanelKind::check: {
                 // Inset a pixel, so the boxes by the frame's right edge stay clear of it.
                 const float pad = (size.y - ImGui::GetFontSize()) / 2 - kCheckInset;
                 ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + kCheckInset,
@@ -279,7 +232,7 @@ void drawPanel(session::Session& s) {
                 if (const PanelCheckField* f = findPanelCheckField(c.name)) {
                     bool ticked = g.panel.*(f->ticked);
                     if (ImGui::Checkbox("##check", &ticked)) {
-                        s.deliver(session::CheckBoxSet{c.name, ticked});
+                        deliver(session::CheckBoxSet{c.name, ticked});
                     }
                 }
                 ImGui::PopStyleVar();

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "app/game.hpp"
-#include "session/session.hpp"
+#include "session/input.hpp"
 
+#include <functional>
 #include <string_view>
 
 namespace wh::front {
@@ -32,7 +33,8 @@ PanelRect panelRect(const Game& g);
 void stylePanel();
 
 // Builds the panel's widgets for this frame from the game's panel; what the player changes (a
-// list selection, a text box's text, a check box) reaches the game as the session's input.
-void drawPanel(session::Session& s);
+// list selection, a text box's text, a check box) is handed to `deliver` as the game's input.
+using PanelDelivery = std::function<void(const session::Input&)>;
+void drawPanel(const Game& g, const PanelDelivery& deliver);
 
 } // namespace wh::front

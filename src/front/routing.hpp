@@ -8,10 +8,8 @@ namespace wh::front {
 
 enum class PressTarget { panel, playfield, window };
 
-// Window pixel (px, py) lies over the playfield as the camera has placed it.
-bool overPlayfield(const Game& g, int px, int py);
-
-// panelHasMouse: the panel has a list open or otherwise holds the mouse.
+// The panel if it is shown and under the press (or panelHasMouse: it has a list open or
+// otherwise holds the mouse), else the playfield if the press lies over it, else the window.
 PressTarget pressTarget(const Game& g, int px, int py, bool panelHasMouse);
 
 // SDL fell back on its own to a driver that shows nothing (no display was found), as opposed

@@ -42,8 +42,6 @@ namespace wh::front {
 
 namespace {
 
-constexpr int kFastReplayPasses = 4; // F8: passes of a replay a frame
-
 uint32_t steadyMicros() {
     using namespace std::chrono;
     return static_cast<uint32_t>(
@@ -142,8 +140,9 @@ private:
 } // namespace
 
 Shell::Shell(Options options)
-    : options_(std::move(options)), game_(std::make_unique<Game>()),
-      view_(static_cast<size_t>(kViewPixelsW) * kViewPixelsH, kWindowBackground), session_(*game_) {
+    : options_(std::move(options)),
+      view_(static_cast<size_t>(kViewPixelsW) * kViewPixelsH, kWindowBackground),
+      driver_(files::worldFiles()) {
     if (options_.fit) {
         windowedScaling_ = Scaling::fit;
     }
@@ -312,8 +311,8 @@ bool Shell::openSession() {
             return false;
         }
         std::string error;
-        player_ = session::Player::read(std::move(text), options_.replayPath, error);
-        if (!player_) {
+        replay_ = session::Player::read(std::move(text), options_.replayPath, error);
+        if (!replay_) {
             std::fprintf(stderr, "wreckhaul: %s\n", error.c_str());
             return false;
         }
@@ -330,9 +329,8 @@ bool Shell::openSession() {
 }
 
 bool Shell::finishRecording() {
-    if (recorder_ != nullptr) {
-        recorder_->finish();
-        recorder_.reset();
+    if (driver_.recording()) {
+        driver_.finishRecording();
         recordFile_.close();
         if (recordFile_.fail()) {
             // A full disk or a lost device: the player must not believe the game was kept.
@@ -350,37 +348,18 @@ bool Shell::runPass() {
     // tick, so a recording or a replay simply has no passes for that time. A pass begun before
     // it opened still ticks. While Backspace is held each pass goes one pass back instead, and
     // a pass that began so has no tick even when the key comes up during it.
-    const bool waiting = overlays_.helpShown() || saveList_.has_value();
-    const bool back = rewinding_ && !waiting;
-    if (back) {
-        rewindPass();
-    } else if (!waiting && !replayWork()) {
-        session_.readClock(SDL_GetTicks());
-        session_.work();
-    } else if (!waiting && replayFast_) {
-        // A replay at four times the pace: three more whole passes before the frame is shown.
-        for (int i = 1; i < kFastReplayPasses && player_ && !game_->ended; ++i) {
-            replayTick();
-            if (!player_ || !replayWork()) {
-                break;
-            }
-        }
-    }
+    driver_.work(SDL_GetTicks(), overlays_.helpShown() || saveList_.shown());
+    showNews();
     present();
-    if (!waiting && !back && !player_) {
-        session_.readClock(SDL_GetTicks());
-    }
+    driver_.events(SDL_GetTicks());
     deliverEvents();
     quit_ = quit_ || endingSignalCaught();
-    if (!waiting && !back && !game_->ended && !quit_) {
-        if (player_) {
-            replayTick();
-        } else {
-            session_.tick();
-        }
+    if (!quit_) {
+        driver_.tick();
     }
+    showNews();
     hearSounds();
-    if (game_->ended || quit_) {
+    if (game().ended || quit_) {
         finishRecording();
         return false;
     }
@@ -391,37 +370,6 @@ bool Shell::runPass() {
     return true;
 }
 
-bool Shell::replayWork() {
-    if (!player_) {
-        return false;
-    }
-    const session::Player::Step step = player_->work(session_);
-    if (step == session::Player::Step::pass || step == session::Player::Step::ended) {
-        return true;
-    }
-    endReplay(step);
-    return false;
-}
-
-void Shell::replayTick() {
-    if (const auto step = player_->tick(session_);
-        step != session::Player::Step::pass && step != session::Player::Step::ended) {
-        endReplay(step);
-        return;
-    }
-    markReplay();
-}
-
-void Shell::endReplay(session::Player::Step step) {
-    if (step == session::Player::Step::diverged) {
-        std::fprintf(stderr, "wreckhaul: %s\n", player_->error().c_str());
-        overlays_.showNote("Replay stopped: " + player_->error(), SDL_GetTicks());
-    } else {
-        overlays_.showNote("Replay over: the game is yours", SDL_GetTicks());
-    }
-    player_.reset();
-}
-
 void Shell::run() {
     while (runPass()) {
     }
@@ -429,9 +377,10 @@ void Shell::run() {
 
 bool Shell::replayLetsThrough(const SDL_Event& e) const {
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-        // The window's keys, and the replay's own: Backspace rewinds it, F8 speeds it up.
-        const SDL_Keycode k = e.key.keysym.sym;
-        return isWindowKey(k) || k == SDLK_BACKSPACE || k == SDLK_F8 || k == SDLK_F5;
+        // The window's keys that work in a replay, its own among them: Backspace rewinds it, F8
+        // speeds it up.
+        const frontkit::ActionRow* row = actionOf(e);
+        return row != nullptr && row->inReplay;
     }
     return e.type != SDL_TEXTINPUT && e.type != SDL_CONTROLLERBUTTONDOWN &&
            e.type != SDL_CONTROLLERBUTTONUP && e.type != SDL_CONTROLLERAXISMOTION &&
@@ -440,21 +389,32 @@ bool Shell::replayLetsThrough(const SDL_Event& e) const {
 
 void Shell::deliverEvents() {
     SDL_Event e;
-    while (!game_->ended && !quit_ && SDL_PollEvent(&e) != 0) {
-        if (player_ && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+    while (!game().ended && !quit_ && SDL_PollEvent(&e) != 0) {
+        const bool replaying = driver_.replaying();
+        if (replaying && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
             e.key.keysym.sym == SDLK_ESCAPE) {
             quit_ = quit_ || e.type == SDL_KEYDOWN; // leaving is the one thing the player decides
             continue;
         }
-        if (player_ && !replayLetsThrough(e)) {
+        if (replaying && !replayLetsThrough(e)) {
             continue;
         }
         handle(e);
     }
 }
 
+void Shell::showNews() {
+    for (const session::Outcome& o : driver_.takeNews()) {
+        const std::string text = session::noteText(o);
+        if (session::isWarning(o.note)) {
+            std::fprintf(stderr, "wreckhaul: %s\n", text.c_str());
+        }
+        overlays_.showNote(text, SDL_GetTicks());
+    }
+}
+
 void Shell::hearSounds() {
-    Game& g = *game_;
+    Game& g = game();
     if (audio_) {
         audio_->hear(g.sounds, g.picground.Left, g.picground.Top);
     }

@@ -10,14 +10,13 @@
 #include "front/gamepad.hpp"
 #include "front/options.hpp"
 #include "front/overlaypainter.hpp"
-#include "front/overlays.hpp"
+#include "front/savelist.hpp"
 #include "front/settings.hpp"
 #include "front/viewfit.hpp"
+#include "frontkit/actions.hpp"
+#include "frontkit/overlays.hpp"
 
-#include "session/player.hpp"
-#include "session/recorder.hpp"
-#include "session/rewinder.hpp"
-#include "session/session.hpp"
+#include "session/driver.hpp"
 
 #include <SDL.h>
 
@@ -51,17 +50,17 @@ public:
     // The file dropped on the window: a save loads, a picture starts a new game on it.
     void openDropped(const std::string& path);
     // True while Backspace is held and the world runs backwards.
-    bool rewinding() const { return rewinding_; }
-    bool saveListShown() const { return saveList_.has_value(); }
+    bool rewinding() const { return driver_.rewinding(); }
+    bool saveListShown() const { return saveList_.shown(); }
     // One whole pass: the work, the event step, the wait. False once the program should end.
     bool runPass();
     void run();
 
-    Game& game() { return *game_; }
+    Game& game() { return driver_.game(); }
     SDL_Window* window() const { return window_; }
     const Options& options() const { return options_; }
     const Settings& settings() const { return settings_; }
-    const Overlays& overlays() const { return overlays_; }
+    const frontkit::Overlays& overlays() const { return overlays_; }
     // Where the view lies in the window's pixels now, and how it got there.
     const ViewRect& viewPlace() const { return place_; }
     bool brushMode() const { return brushMode_; }
@@ -69,21 +68,18 @@ public:
     const Audio& audio() const { return *audio_; }
     Scaling scaling() const;
     // Passes the world has run since its start; none run while the help is open.
-    uint64_t passes() const { return session_.passes(); }
+    uint64_t passes() const { return driver_.passes(); }
     // True while a recorded session is still being played back.
-    bool replaying() const { return player_.has_value(); }
+    bool replaying() const { return driver_.replaying(); }
     // Ends the recording now (as leaving the program does): what is held back is written. False
     // (with one line printed) when the file could not take all of it.
     bool finishRecording();
 
 private:
     bool openSession();
-    // The replay's part of a pass; false (the replay over) when the pass is the player's own.
-    bool replayWork();
-    void replayTick();
-    // The replay is over, played to its end or stopped by `step`.
-    void endReplay(session::Player::Step step);
     void deliverEvents();
+    // What the driver has to tell, shown as notes; refusals and failures also on standard error.
+    void showNews();
     // During a replay the window's own keys, closing and resizing still work; the game's input
     // waits until the replay is over.
     bool replayLetsThrough(const SDL_Event& e) const;
@@ -95,9 +91,11 @@ private:
     void handleController(const SDL_Event& e);
     void act(const PadActions& actions);
     void present();
-    // The window's function keys belong to the front end; true when e was one of them.
-    bool handleWindowKey(const SDL_Event& e);
-    static bool isWindowKey(SDL_Keycode key);
+    // The front end's own actions (see frontkit/actions.hpp): the row a key event asks for,
+    // null when it is the game's; handleAction runs it, true when e was one.
+    static const frontkit::ActionRow* actionOf(const SDL_Event& e);
+    bool handleAction(const SDL_Event& e);
+    void doAction(frontkit::Action action);
     // The brush's stroke from where it was last seen to (x, y), playfield twips.
     void brushTo(float x, float y);
     void drawBrushOutline();
@@ -113,31 +111,20 @@ private:
     bool panelHoldsMouse(int viewX, int viewY) const;
     void fitImGuiToView();
     void takeScreenshot();
-    // The time machine's keys (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+N, F5, F9, Backspace held);
-    // true when e was one of them.
-    bool handleTimeKey(const SDL_Event& e);
-    // A pass while Backspace is held: one pass further back, no work and no tick.
-    void rewindPass();
-    // A replay's pass is over: where the recording stands is kept for rewinding.
-    void markReplay();
-    // Whether the world may jump in time now; otherwise a note says why not.
-    bool mayTravel(const char* what);
+    // Ctrl+N: a new game from a fresh seed on the level played, the world left autosaved.
+    void newGame();
     void saveNow();
     void openSaveList();
     void closeSaveList();
     void drawSaveList();
-    // Plays a save's bytes from now on (the world left an undo step); false with a note and a
-    // line on standard error when they are not a save.
-    bool loadSave(const std::vector<uint8_t>& bytes, const std::string& name);
-    // A new game, from a fresh seed, on `level` (null: the built-in one); the world left is
-    // autosaved first and stays an undo step away.
-    void newGame(OwnLevelPtr level);
+    // Opens a file's bytes as the driver reads them (a save, a picture, a recording); the world
+    // left is autosaved first and stays an undo step away.
+    void openBytes(const std::vector<uint8_t>& bytes, const std::string& name);
     // A note on screen and the same line on standard error.
     void tell(const std::string& text);
 
     Options options_;
     Settings settings_; // as read at the start, changed by the player since
-    std::unique_ptr<Game> game_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -154,9 +141,9 @@ private:
     ViewRect place_{0, 0, kViewPixelsW, kViewPixelsH}; // renderer output pixels
     float outputPerWindowX_ = 1; // renderer output pixels per window coordinate (high-DPI)
     float outputPerWindowY_ = 1;
-    Overlays overlays_;
+    frontkit::Overlays overlays_;
     std::unique_ptr<OverlayPainter> painter_;
-    PassMeter passMeter_;
+    frontkit::PassMeter passMeter_;
     bool screenshotDue_ = false;
     std::vector<Colour> view_;
     std::unique_ptr<Audio> audio_;
@@ -172,28 +159,12 @@ private:
     bool forcePresent_ = true;
     static constexpr int kPanelSettleFrames = 3;
     int panelFrames_ = kPanelSettleFrames; // frames still to draw after the last input
-    // Every input and pass reaches the game through the session, which the recorder hears.
-    session::Session session_;
+    // Every input and pass reaches the game through the driver, the one state machine of play.
+    session::Driver driver_;
     std::ofstream recordFile_;
-    std::unique_ptr<session::Recorder> recorder_;
-    bool recordLost_ = false; // writing the recording failed
-    std::optional<session::Player> player_;
-    // The world is the player's: they have pressed a key, a button or typed into it since it
-    // came from anywhere else. A replay's world (playing or over), a world loaded from a save
-    // (--load, --continue, F9, a dropped file) and a new game are not, until then; undo, redo
-    // and rewinding only move such a world in time and leave it as it was. Only the player's
-    // world is autosaved, so a replay watched or a save looked at never replaces their own game.
-    bool played_ = false;
-    bool rewinding_ = false;     // Backspace held: the world runs backwards
-    bool replayFast_ = false;    // F8 in a replay: four passes a frame
-    session::Rewinder rewinder_; // Backspace held, the replay's recording following
-    // F9's list of saves while it is open, with a small picture of each.
-    struct SaveThumb {
-        std::string path;
-        std::string name;
-        SDL_Texture* picture = nullptr; // null when the file could not be read
-    };
-    std::optional<std::vector<SaveThumb>> saveList_;
+    bool recordLost_ = false;               // writing the recording failed
+    std::optional<session::Player> replay_; // read before the window opens, played at start-up
+    SaveList saveList_;                     // F9's list of saves while it is open
     uint64_t shownRevision_ = 0;
     float shownLeft_ = 0;
     float shownTop_ = 0;

@@ -11,7 +11,7 @@
 #include "front/panelview.hpp"
 #include "front/routing.hpp"
 #include "front/screenshot.hpp"
-#include "front/status.hpp"
+#include "frontkit/status.hpp"
 
 #include <imgui.h>
 
@@ -116,7 +116,7 @@ void Shell::fitImGuiToView() {
                        vx, vy);
         io.MousePos = ImVec2(vx, vy);
     }
-    if (player_) {
+    if (driver_.replaying()) {
         // A replay's panel shows what the recording typed; the player's mouse leaves it alone.
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         for (bool& down : io.MouseDown) {
@@ -129,11 +129,12 @@ void Shell::fitImGuiToView() {
 // It is drawn into the frame after a screenshot is taken, so shots leave it out.
 void Shell::drawBrushOutline() {
     const ImGuiIO& io = ImGui::GetIO();
-    if (!brushMode_ || player_ || !ImGui::IsMousePosValid(&io.MousePos) || io.WantCaptureMouse) {
+    if (!brushMode_ || driver_.replaying() || !ImGui::IsMousePosValid(&io.MousePos) ||
+        io.WantCaptureMouse) {
         return;
     }
     constexpr int kSegments = 32;
-    const float radius = std::max(1.0f, static_cast<float>(game_->brushwidth) / 2);
+    const float radius = std::max(1.0f, static_cast<float>(game().brushwidth) / 2);
     std::array<SDL_FPoint, kSegments + 1> ring{};
     for (const auto& [r, shade] : {std::pair{radius + 1, 0}, std::pair{radius, 255}}) {
         for (int i = 0; i <= kSegments; ++i) {
@@ -217,11 +218,11 @@ void Shell::showFrame() {
 }
 
 void Shell::present() {
-    const Game& g = *game_;
-    OverlayFacts facts{passMeter_.last(), g.rocks.rockcount, g.stage, {}};
+    const Game& g = game();
+    frontkit::OverlayFacts facts{passMeter_.last(), g.rocks.rockcount, g.stage, {}};
     if (overlays_.statusShown()) {
-        facts.status =
-            statusItems(g, player_ ? std::optional<uint64_t>(session_.passes()) : std::nullopt);
+        facts.status = frontkit::statusItems(
+            g, driver_.replaying() ? std::optional<uint64_t>(driver_.passes()) : std::nullopt);
     }
     const bool overlaysChanged = overlays_.update(facts, SDL_GetTicks());
     // An unchanged picture is not sent again, so a still world costs almost nothing.
@@ -239,7 +240,7 @@ void Shell::present() {
     shownLeft_ = g.picground.Left;
     shownTop_ = g.picground.Top;
     refreshPlacement();
-    composeView(*game_, view_.data());
+    composeView(game(), view_.data());
     SDL_UpdateTexture(texture_, nullptr, view_.data(),
                       kViewPixelsW * static_cast<int>(sizeof(Colour)));
     const SDL_Rect frameRect{0, 0, kViewPixelsW, kViewPixelsH};
@@ -255,7 +256,7 @@ void Shell::present() {
         ImGui_ImplSDL2_NewFrame();
         fitImGuiToView();
         ImGui::NewFrame();
-        drawPanel(session_);
+        drawPanel(game(), [this](const session::Input& input) { driver_.deliver(input); });
         drawSaveList();
         ImGui::Render();
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
@@ -272,8 +273,8 @@ void Shell::present() {
         int outW = 0;
         int outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        painter_->paint(layoutOverlays(overlays_.scene(), helpSections(), place_, {outW, outH},
-                                       painter_->unit()),
+        painter_->paint(frontkit::layoutOverlays(overlays_.scene(), frontkit::helpSections(),
+                                                 place_, {outW, outH}, painter_->unit()),
                         outW, outH);
     }
     SDL_RenderPresent(renderer_);

@@ -9,6 +9,7 @@
 #include "front/keymap.hpp"
 #include "front/panelview.hpp"
 #include "front/routing.hpp"
+#include "frontkit/playfieldview.hpp"
 #include "tools/mouse.hpp"
 
 #include <imgui.h>
@@ -49,29 +50,13 @@ int16_t buttonsHeld(uint32_t state) {
     return b;
 }
 
-// A press the player gives the world: a key (Esc, which only ends the game, aside), typed text,
-// a mouse button (a controller's presses are told in act()). Moving the mouse is not one: it is
-// how a window is closed.
-bool isPlayersPress(const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_KEYDOWN:
-        return e.key.keysym.sym != SDLK_ESCAPE;
-    case SDL_TEXTINPUT:
-        return true;
-    case SDL_MOUSEBUTTONDOWN:
-        return buttonCode(e.button.button) != 0;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 // Keys reach the window's handlers first, whatever has the focus, and then go on to the focused
 // panel control: a digit typed into a text box edits it and runs the digit's command.
 void Shell::handle(const SDL_Event& event) {
-    Game& g = *game_;
-    if (handleWindowKey(event) || handleTimeKey(event)) {
+    Game& g = game();
+    if (handleAction(event)) {
         return;
     }
     // The panel is redrawn for a few frames after any input, long enough for the panel to
@@ -101,7 +86,7 @@ void Shell::handle(const SDL_Event& event) {
     } else if (e.type == SDL_RENDER_TARGETS_RESET) {
         forcePresent_ = true; // the frame texture lost its picture; it is drawn whole again
     }
-    if (saveList_) {
+    if (saveList_.shown()) {
         // The list of saves holds every input while it is open; the world waits.
         if (imgui_) {
             ImGui_ImplSDL2_ProcessEvent(&e);
@@ -112,7 +97,6 @@ void Shell::handle(const SDL_Event& event) {
         }
         return;
     }
-    played_ = played_ || isPlayersPress(e);
     handleGame(e);
     if (!g.ended && !quit_ && imgui_ && e.type != SDL_MOUSEBUTTONDOWN) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -139,21 +123,21 @@ void Shell::handleGame(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN: {
         if (const int16_t vk = virtualKey(e.key.keysym.sym, e.key.keysym.mod); vk != 0) {
-            session_.deliver(session::KeyDown{vk});
+            driver_.deliver(session::KeyDown{vk});
         }
         if (const int16_t ch = controlCharacter(e.key.keysym.sym); ch >= 0) {
-            session_.deliver(session::Character{ch});
+            driver_.deliver(session::Character{ch});
         }
         break;
     }
     case SDL_KEYUP:
         if (const int16_t vk = virtualKey(e.key.keysym.sym, e.key.keysym.mod); vk != 0) {
-            session_.deliver(session::KeyUp{vk});
+            driver_.deliver(session::KeyUp{vk});
         }
         break;
     case SDL_TEXTINPUT:
         for (const int16_t ch : textCharacters(e.text.text)) {
-            session_.deliver(session::Character{ch});
+            driver_.deliver(session::Character{ch});
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -207,9 +191,7 @@ void Shell::handleController(const SDL_Event& e) {
 
 void Shell::act(const PadActions& actions) {
     for (const session::Input& input : actions.inputs) {
-        played_ = played_ || std::holds_alternative<session::KeyDown>(input) ||
-                  std::holds_alternative<session::Character>(input);
-        session_.deliver(input);
+        driver_.deliver(input);
     }
     if (actions.toggleHelp) {
         overlays_.toggleHelp();
@@ -217,15 +199,15 @@ void Shell::act(const PadActions& actions) {
 }
 
 void Shell::handleMouse(const SDL_Event& e) {
-    Game& g = *game_;
+    Game& g = game();
     if (e.type == SDL_MOUSEMOTION) {
         const float wx = static_cast<float>(e.motion.x) * kTwips;
         const float wy = static_cast<float>(e.motion.y) * kTwips;
         if (brushButton_ != 0) {
             brushTo(wx - g.picground.Left, wy - g.picground.Top);
-        } else if (formCapture_ || !overPlayfield(g, e.motion.x, e.motion.y)) {
-            session_.deliver(session::WindowMouse{session::MousePhase::move,
-                                                  buttonsHeld(e.motion.state), wx, wy});
+        } else if (formCapture_ || !frontkit::overPlayfield(g, e.motion.x, e.motion.y)) {
+            driver_.deliver(session::WindowMouse{session::MousePhase::move,
+                                                 buttonsHeld(e.motion.state), wx, wy});
         }
         return;
     }
@@ -259,13 +241,13 @@ void Shell::handleMouse(const SDL_Event& e) {
             return;
         }
         if (target == PressTarget::playfield) {
-            session_.deliver(
+            driver_.deliver(
                 session::PlayfieldPress{wx - g.picground.Left, wy - g.picground.Top, button});
             return;
         }
         formCapture_ = true;
         SDL_CaptureMouse(SDL_TRUE);
-        session_.deliver(session::WindowMouse{session::MousePhase::down, button, wx, wy});
+        driver_.deliver(session::WindowMouse{session::MousePhase::down, button, wx, wy});
         return;
     }
     if (brushButton_ != 0) {
@@ -278,80 +260,125 @@ void Shell::handleMouse(const SDL_Event& e) {
     if (formCapture_) {
         formCapture_ = false;
         SDL_CaptureMouse(SDL_FALSE);
-        session_.deliver(session::WindowMouse{session::MousePhase::up, button, wx, wy});
+        driver_.deliver(session::WindowMouse{session::MousePhase::up, button, wx, wy});
     }
 }
 
 void Shell::brushTo(float x, float y) {
-    session_.deliver(session::BrushStroke{brushX_, brushY_, x, y, brushButton_});
+    driver_.deliver(session::BrushStroke{brushX_, brushY_, x, y, brushButton_});
     brushX_ = x;
     brushY_ = y;
 }
 
-bool Shell::isWindowKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_F1:
-    case SDLK_F2:
-    case SDLK_F3:
-    case SDLK_F4:
-    case SDLK_F6:
-    case SDLK_F10:
-    case SDLK_F11:
-    case SDLK_F12:
-        return true;
-    default:
-        return false;
+const frontkit::ActionRow* Shell::actionOf(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) {
+        return nullptr;
     }
+    const uint16_t mod = e.key.keysym.mod;
+    return frontkit::actionFor(frontkit::FrontEnd::window, keyName(e.key.keysym.sym),
+                               (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0);
 }
 
-bool Shell::handleWindowKey(const SDL_Event& e) {
+bool Shell::handleAction(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) {
         return false;
     }
-    const SDL_Keycode key = e.key.keysym.sym;
-    if (!isWindowKey(key)) {
+    const bool down = e.type == SDL_KEYDOWN;
+    if (saveList_.shown() && e.key.keysym.sym == SDLK_ESCAPE) {
+        if (down) {
+            closeSaveList(); // Esc closes the list; it does not end the game
+        }
+        return true;
+    }
+    const frontkit::ActionRow* row = actionOf(e);
+    if (row == nullptr) {
         return false;
     }
-    if (e.type == SDL_KEYUP || e.key.repeat != 0) {
-        return true; // a held key switches once
+    using frontkit::Action;
+    if (row->action == Action::rewind) {
+        if (imgui_ && ImGui::GetIO().WantTextInput) {
+            return false; // Backspace edits the panel's box
+        }
+        if (!down || e.key.repeat == 0) {
+            driver_.rewindKey(down);
+            showNews();
+        }
+        return true;
     }
-    switch (key) {
-    case SDLK_F1:
+    if (row->action == Action::fastReplay && !driver_.replaying()) {
+        return false; // outside a replay F8 is the game's key
+    }
+    if (down && e.key.repeat == 0) {
+        doAction(row->action); // a held key acts once
+    }
+    return true;
+}
+
+void Shell::doAction(frontkit::Action action) {
+    using frontkit::Action;
+    switch (action) {
+    case Action::help:
         overlays_.toggleHelp();
         break;
-    case SDLK_F2:
+    case Action::sound:
         audio_->setMuted(!audio_->muted());
         settings_.muted = audio_->muted();
         keepSettings();
         overlays_.showNote(audio_->muted() ? "Sound off (F2 turns it on)" : "Sound on",
                            SDL_GetTicks());
         break;
-    case SDLK_F3:
+    case Action::stats:
         overlays_.toggleStats();
         break;
-    case SDLK_F6:
+    case Action::statusLine:
+        overlays_.toggleStatus();
+        settings_.statusLine = overlays_.statusShown();
+        keepSettings();
+        break;
+    case Action::brush:
         brushMode_ = !brushMode_;
         overlays_.showNote(brushMode_
                                ? "Brush on: drag on the playfield to paint, right button digs"
                                : "Brush off: a click spawns the panel's rocks",
                            SDL_GetTicks());
         break;
-    case SDLK_F4:
-        overlays_.toggleStatus();
-        settings_.statusLine = overlays_.statusShown();
-        keepSettings();
-        break;
-    case SDLK_F10:
+    case Action::fit:
         toggleScaling();
         break;
-    case SDLK_F11:
+    case Action::fullscreen:
         toggleFullscreen();
         break;
-    default:
+    case Action::screenshot:
         screenshotDue_ = true; // taken from the next frame drawn
         break;
+    case Action::saveNow:
+        saveNow();
+        break;
+    case Action::savesList:
+        if (saveList_.shown()) {
+            closeSaveList();
+        } else if (driver_.mayTravel("Loading")) {
+            openSaveList();
+        }
+        break;
+    case Action::undo:
+        driver_.undo();
+        break;
+    case Action::redo:
+        driver_.redo();
+        break;
+    case Action::newGame:
+        newGame();
+        break;
+    case Action::fastReplay:
+        driver_.toggleFastReplay();
+        break;
+    case Action::rewind:
+    case Action::none:
+        break;
     }
-    return true;
+    showNews();
+    forcePresent_ = true;
 }
 
 // An open list takes every press. Otherwise ImGui's word from the last frame counts only if the

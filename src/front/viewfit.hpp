@@ -3,9 +3,14 @@
 // through on its way there and the window's size when it opens. Plain arithmetic, no SDL.
 #pragma once
 
+#include "frontkit/windowrect.hpp"
+
 #include <string>
 
 namespace wh::front {
+
+using frontkit::ViewRect;
+using frontkit::WindowSize;
 
 // How the view grows with the window.
 enum class Scaling {
@@ -20,14 +25,6 @@ inline constexpr int kMaxSharpFactor = 4;
 // The smallest window the player can size down to: half the view each way.
 inline constexpr int kMinWindowW = 400;
 inline constexpr int kMinWindowH = 300;
-
-// A rectangle in window (or renderer output) pixels.
-struct ViewRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
 
 struct ViewPixel {
     int x = 0;           // view pixels, 0 to 799 inside the view
@@ -72,11 +69,6 @@ void viewPositionAt(const ViewRect& place, float px, float py, float& vx, float&
 // request the largest whole factor whose view takes no more than nine tenths of the usable area
 // each way.
 int openingFactor(int usableW, int usableH, int requested);
-
-struct WindowSize {
-    int w = 0;
-    int h = 0;
-};
 
 // The window's size when it opens: the view at the opening factor, or on a usable area smaller
 // than the view the largest size of its shape that the area holds.

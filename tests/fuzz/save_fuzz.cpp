@@ -10,9 +10,10 @@
 #include "app/statehash.hpp"
 #include "app/view.hpp"
 #include "app/window.hpp"
-#include "front/overlays.hpp"
 #include "front/panelview.hpp"
-#include "front/status.hpp"
+#include "front/viewfit.hpp"
+#include "frontkit/overlays.hpp"
+#include "frontkit/status.hpp"
 #include "png/png.hpp"
 #include "session/session.hpp"
 #include "session/snapshot.hpp"
@@ -109,7 +110,7 @@ void show(wh::session::Session& s) {
 
     ImGui::SetCurrentContext(context);
     ImGui::NewFrame();
-    wh::front::drawPanel(s);
+    wh::front::drawPanel(g, [&s](const wh::session::Input& input) { s.deliver(input); });
     ImGui::Render();
     const ImDrawData* d = ImGui::GetDrawData();
     for (int i = 0; i < d->CmdListsCount; ++i) {
@@ -120,16 +121,17 @@ void show(wh::session::Session& s) {
         }
     }
 
-    wh::front::OverlayFacts facts{{}, g.rocks.rockcount, g.stage, wh::front::statusItems(g, {})};
-    wh::front::Overlays overlays;
+    wh::frontkit::OverlayFacts facts{
+        {}, g.rocks.rockcount, g.stage, wh::frontkit::statusItems(g, {})};
+    wh::frontkit::Overlays overlays;
     overlays.start(0);
     overlays.toggleStats();
     overlays.update(facts, 0);
     const int windowW = wh::kViewPixelsW * kWindowScale;
     const int windowH = wh::kViewPixelsH * kWindowScale;
-    const wh::front::TextMetrics unit{ImGui::GetFontSize() / 2, ImGui::GetFontSize()};
-    wh::front::layoutOverlays(overlays.scene(), wh::front::helpSections(),
-                              wh::front::fitView(windowW, windowH), {windowW, windowH}, unit);
+    const wh::frontkit::TextMetrics unit{ImGui::GetFontSize() / 2, ImGui::GetFontSize()};
+    wh::frontkit::layoutOverlays(overlays.scene(), wh::frontkit::helpSections(),
+                                 wh::front::fitView(windowW, windowH), {windowW, windowH}, unit);
 }
 
 // Offers the bytes as a save: refused, nothing changes; read, the world writes and reads back

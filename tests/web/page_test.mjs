@@ -260,7 +260,7 @@ const cases = {
         new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
     }, text);
     await page.waitForFunction(() => window.wreckhaul.replaying());
-    check((await note()).startsWith("Playing dropped.sim"), `the dropped file: ${await note()}`);
+    check((await note()).startsWith("Playing 'dropped.sim'"), `the dropped file: ${await note()}`);
     // Backspace runs the replay back with its recording; let go, and F8's four times the pace,
     // it plays on to its end, every checkpoint after the rewound stretch met again.
     await passesGoBy(page, 40);

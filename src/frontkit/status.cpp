@@ -1,5 +1,5 @@
 // The status line's items from the game's own fields, named as the help and the README name them.
-#include "front/status.hpp"
+#include "frontkit/status.hpp"
 
 #include "app/playfield.hpp"
 #include "app/window.hpp"
@@ -7,7 +7,7 @@
 #include "tools/mouse.hpp"
 #include "vehicle/firing.hpp"
 
-namespace wh::front {
+namespace wh::frontkit {
 
 bool viewOffLevel(const Game& g) {
     // The view's top-left corner on the playfield, in pixels, as the view is composed.
@@ -43,4 +43,4 @@ std::vector<std::string> statusItems(const Game& g, std::optional<uint64_t> repl
     return items;
 }
 
-} // namespace wh::front
+} // namespace wh::frontkit

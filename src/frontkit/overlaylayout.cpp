@@ -1,14 +1,14 @@
 // The overlays' places: the status line along the view's bottom edge, the stats in the top corner,
 // the hint and the note side by side above the status line, or the help over all of it, with every
 // line wrapped to the characters its box holds.
-#include "front/overlaylayout.hpp"
+#include "frontkit/overlaylayout.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 namespace {
 
@@ -337,4 +337,4 @@ OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSect
     return out;
 }
 
-} // namespace wh::front
+} // namespace wh::frontkit

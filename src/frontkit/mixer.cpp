@@ -2,7 +2,7 @@
 // loudest recent sum within milliseconds and lets go over a quarter of a second, so a storm of
 // blasts comes out as a roar at a steady level, and after it a bend of each sample under the
 // ceiling for the rises quicker than that. Placement in the view is here too.
-#include "front/mixer.hpp"
+#include "frontkit/mixer.hpp"
 
 #include "app/window.hpp"
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 namespace {
 
@@ -135,4 +135,4 @@ int Mixer::voicesPlaying() const {
                                           [](const Voice& v) { return !v.samples.empty(); }));
 }
 
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 // True when any of the view shows something other than the level picture: the window's own
 // background or the playfield past the picture's edge.
@@ -20,4 +20,4 @@ bool viewOffLevel(const Game& g);
 // player is playing.
 std::vector<std::string> statusItems(const Game& g, std::optional<uint64_t> replayPass);
 
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "app/soundevents.hpp"
-#include "front/mixer.hpp"
-#include "front/sounds.hpp"
+#include "frontkit/mixer.hpp"
+#include "frontkit/sounds.hpp"
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 inline constexpr int kMaxVolume = 100;
 
@@ -45,4 +45,4 @@ private:
     bool muted_ = false;
 };
 
-} // namespace wh::front
+} // namespace wh::frontkit

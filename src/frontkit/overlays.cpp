@@ -1,6 +1,6 @@
 // The overlays' words and their timing: the help's rows (its key and mouse rows are the README's
 // Controls table, its weapons the core's own names), the stats' figures and what shows when.
-#include "front/overlays.hpp"
+#include "frontkit/overlays.hpp"
 
 #include "vehicle/firing.hpp"
 #include "vehicle/vehicle.hpp"
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 namespace {
 
@@ -52,25 +52,6 @@ constexpr HelpRow kPanel[] = {
     {"tick boxes", "beside xdis, ydis, count, full: a random value between 0 and the typed one"},
 };
 
-constexpr HelpRow kFrontKeys[] = {
-    {"F1", "this help, the world waiting while it is open; F1 again or a click closes it"},
-    {"F2", "sound off / on"},
-    {"F3", "stats: passes per second, pass time, rockcount, stage"},
-    {"F4", "the status line on / off: weapon, paint, drag, what the world is doing"},
-    {"F5", "save the world (a PNG of the view) into your saves folder"},
-    {"F6", "brush on / off: drag on the playfield to paint, right button digs"},
-    {"F9", "the saves, newest first, with their pictures: a click loads one"},
-    {"F10", "the view in whole factors (sharpest) or filling the window"},
-    {"F11", "fullscreen on / off; fullscreen fills the screen"},
-    {"F12", "screenshot (PNG) into your pictures folder"},
-    {"Ctrl+Z / Ctrl+Y", "undo the last click, drag, command or stroke / redo (also Ctrl+Shift+Z)"},
-    {"Backspace (held)", "the world runs backwards; on release play goes on from there"},
-    {"F8", "in a replay: four times the pace, or its own again"},
-    {"Ctrl+N", "a new game from a fresh seed (the world left is autosaved)"},
-    {"a file dropped", "a save loads; a picture becomes a new game's level"},
-    {"Esc, close", "the world is kept as the autosave: wreckhaul --continue plays on"},
-};
-
 constexpr HelpRow kGamepad[] = {
     {"stick or pad, shoulders", "drive (as the arrows), aim (as , and .)"},
     {"A, B", "fire (as Space), trigger (as Enter)"},
@@ -104,6 +85,24 @@ constexpr uint32_t kNoteMs = 5000;
 
 } // namespace
 
+std::span<const HelpRow> actionHelp(FrontEnd frontEnd) {
+    // Made once for each front end from the actions' table; a row's words are string literals.
+    const auto make = [](FrontEnd f) {
+        std::vector<HelpRow> rows;
+        for (const ActionRow& r : actionRows()) {
+            if (!r.keys.empty() && inFrontEnd(r, f)) {
+                const std::string_view meaning =
+                    f == FrontEnd::page && !r.pageHelp.empty() ? r.pageHelp : r.help;
+                rows.push_back({r.keys.data(), meaning.data()});
+            }
+        }
+        return rows;
+    };
+    static const std::vector<HelpRow> window = make(FrontEnd::window);
+    static const std::vector<HelpRow> page = make(FrontEnd::page);
+    return frontEnd == FrontEnd::page ? page : window;
+}
+
 std::span<const HelpSection> helpSections() {
     static const HelpSection sections[] = {
         {"Keys", kKeys},
@@ -111,7 +110,7 @@ std::span<const HelpSection> helpSections() {
         {"Gamepad", kGamepad},
         {"Weapons (1 / 2 step through them)", weaponRows()},
         {"\"Rocks\" panel (p shows it)", kPanel},
-        {"Window", kFrontKeys},
+        {"Window", actionHelp(FrontEnd::window)},
     };
     return sections;
 }
@@ -191,4 +190,4 @@ bool Overlays::update(const OverlayFacts& facts, uint32_t nowMs) {
     return true;
 }
 
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -1,12 +1,12 @@
 // A pass's events joined into cues before they reach the mixer: a crater's blast and its
 // neighbours', or a storm of bombs landing together, would otherwise take every voice with copies
 // of one sound. Loudness adds up as power does, up to a bound, and the limiter does the rest.
-#include "front/soundscape.hpp"
+#include "frontkit/soundscape.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 namespace {
 
@@ -84,4 +84,4 @@ void Soundscape::applyVolume() {
     mixer_.setMasterGain(muted_ ? 0 : static_cast<float>(volume_) / kMaxVolume);
 }
 
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -3,7 +3,7 @@
 // each other can be tested without a window.
 #pragma once
 
-#include "front/viewfit.hpp"
+#include "frontkit/windowrect.hpp"
 
 #include <array>
 #include <optional>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 struct HelpRow {
     const char* input;
@@ -110,4 +110,4 @@ std::vector<std::string> wrapText(const std::string& text, int columns);
 OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSection> help,
                              const ViewRect& view, WindowSize window, TextMetrics unit);
 
-} // namespace wh::front
+} // namespace wh::frontkit

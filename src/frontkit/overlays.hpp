@@ -4,18 +4,21 @@
 // playfield.
 #pragma once
 
-#include "front/overlaylayout.hpp"
+#include "frontkit/actions.hpp"
+#include "frontkit/overlaylayout.hpp"
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 // Every key, mouse action, weapon and panel field with what it does, and the front end's own
 // keys.
 std::span<const HelpSection> helpSections();
+// The front end's own keys, as the actions' table gives them to `frontEnd`.
+std::span<const HelpRow> actionHelp(FrontEnd frontEnd);
 
 // The passes of the last whole second: how many, and what their work cost.
 struct PassSecond {
@@ -81,4 +84,4 @@ private:
     OverlayScene shown_;
 };
 
-} // namespace wh::front
+} // namespace wh::frontkit

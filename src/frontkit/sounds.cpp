@@ -2,7 +2,7 @@
 // swept low-pass, a deep falling rumble and crackle, under an envelope that rises quickly and
 // dies away, scaled to the recipe's peak. The noise comes from a fixed generator, so the bank
 // is the same at every start.
-#include "front/sounds.hpp"
+#include "frontkit/sounds.hpp"
 
 #include "vehicle/vehicle.hpp"
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 namespace {
 
@@ -378,4 +378,4 @@ SoundBank::SoundBank(int sampleRate) : rate_(sampleRate) {
     }
 }
 
-} // namespace wh::front
+} // namespace wh::frontkit

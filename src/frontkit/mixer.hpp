@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 struct Placement {
     float gain = 0; // 0 to 1
@@ -70,4 +70,4 @@ float softLimit(float level);
 inline constexpr float kLimiterKnee = 0.5F;
 inline constexpr float kLimiterCeiling = 0.95F; // of full scale
 
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace wh::front {
+namespace wh::frontkit {
 
 enum class Effect : uint8_t {
     bulletShot, // the shots, in the order of the weapons, 1 to kWeaponCount
@@ -59,4 +59,4 @@ private:
     std::array<int64_t, kEffectCount> retrigger_{};
 };
 
-} // namespace wh::front
+} // namespace wh::frontkit

@@ -1,0 +1,312 @@
+// The state machine of play (see driver.hpp): each pass is a work, the event step's clock
+// reading and inputs, and a tick, in play, in a replay or going back; each jump in time keeps
+// its rules here, once for every front end.
+#include "session/driver.hpp"
+
+#include "tools/keyboard.hpp"
+#include "vehicle/keys.hpp"
+
+#include <utility>
+#include <variant>
+
+namespace wh::session {
+
+namespace {
+
+// A press the player gives the world: a key (Esc, which only ends the game, aside), a typed
+// character, a mouse button, the brush, the panel. Moving the mouse and letting go are not.
+bool isPlayersPress(const Input& input) {
+    if (const auto* key = std::get_if<KeyDown>(&input)) {
+        return key->vk != static_cast<int16_t>(VirtualKey::escape);
+    }
+    if (const auto* ch = std::get_if<Character>(&input)) {
+        return ch->code != kCharEscape;
+    }
+    if (const auto* mouse = std::get_if<WindowMouse>(&input)) {
+        return mouse->phase == MousePhase::down;
+    }
+    return !std::holds_alternative<KeyUp>(input);
+}
+
+} // namespace
+
+Driver::Driver(const WorldFiles& files)
+    : files_(files), game_(std::make_unique<Game>()), session_(*game_) {
+    session_.keepHistory();
+}
+
+void Driver::start(uint64_t seed, OwnLevelPtr level) {
+    player_.reset();
+    rewinding_ = false;
+    played_ = false;
+    session_.start(seed, std::move(level));
+}
+
+void Driver::record(std::ostream& out) {
+    finishRecording();
+    recorder_ = std::make_unique<Recorder>(session_, out);
+}
+
+void Driver::finishRecording() {
+    if (recorder_ != nullptr) {
+        recorder_->finish();
+        recorder_.reset();
+    }
+}
+
+bool Driver::mayTravel(const char* what) {
+    if (player_) {
+        tell({Note::notWhileReplaying, what, {}});
+        return false;
+    }
+    if (recorder_) {
+        tell({Note::notWhileRecording, what, {}});
+        return false;
+    }
+    return true;
+}
+
+bool Driver::play(Player player, const std::string& name) {
+    if (recorder_) {
+        tell({Note::notWhileRecording, "Playing a recording", {}});
+        return false;
+    }
+    player_ = std::move(player);
+    rewinder_ = Rewinder{};
+    rewinding_ = false;
+    fast_ = false;
+    played_ = false;
+    if (const Player::Step step = player_->begin(session_); step != Player::Step::pass) {
+        endReplay(step);
+        return step != Player::Step::diverged;
+    }
+    rewinder_.markReplay(session_, *player_);
+    tell({Note::playing, name, {}});
+    return true;
+}
+
+std::string Driver::load(std::span<const uint8_t> file, const std::string& name, Loading loading) {
+    const bool opened = loading == Loading::opened;
+    if (std::string why = files_.loadSave(file, session_, opened); !why.empty()) {
+        tell({loading == Loading::kept ? Note::keptWorldUnreadable : Note::notLoaded, name, why});
+        return why;
+    }
+    played_ = false;   // the save's world, until the player plays it
+    session_.playOn(); // a save of a game ended by Esc plays on
+    if (loading == Loading::opened || loading == Loading::kept) {
+        session_.matchHeldKeys();
+    }
+    switch (loading) {
+    case Loading::opened:
+        tell({Note::loaded, name, {}});
+        break;
+    case Loading::atStart:
+        tell({Note::loadedAtStart, name, {}});
+        break;
+    case Loading::continued:
+        tell({Note::continued, name, {}});
+        break;
+    case Loading::kept:
+        tell({Note::keptWorld, name, {}});
+        break;
+    }
+    return {};
+}
+
+Opened Driver::open(std::span<const uint8_t> file, const std::string& name, uint64_t seed) {
+    if (!files_.looksLikePicture(file)) {
+        if (!mayTravel("Playing a recording")) {
+            return Opened::refused;
+        }
+        std::string error;
+        std::optional<Player> p = Player::read(std::string(file.begin(), file.end()), name, error);
+        if (!p) {
+            tell({Note::notPlayed, name, error});
+            return Opened::refused;
+        }
+        return play(std::move(*p), name) ? Opened::recording : Opened::refused;
+    }
+    if (files_.carriesWorld(file)) {
+        return mayTravel("Loading") && load(file, name, Loading::opened).empty() ? Opened::save
+                                                                                 : Opened::refused;
+    }
+    if (!mayTravel("Opening a picture")) {
+        return Opened::refused;
+    }
+    OwnLevelPtr level;
+    if (std::string why = files_.readLevel(file, level); !why.empty()) {
+        tell({Note::notOpened, name, why});
+        return Opened::refused;
+    }
+    return newGame(seed, std::move(level)) ? Opened::picture : Opened::refused;
+}
+
+void Driver::work(uint32_t ms, bool waiting) {
+    waiting_ = waiting;
+    back_ = rewinding_ && !waiting;
+    if (back_) {
+        stepBack();
+        return;
+    }
+    if (waiting) {
+        return; // no work and no tick: a recording or a replay simply has no passes for it
+    }
+    if (!replayWork()) {
+        session_.readClock(ms);
+        session_.work();
+    } else if (fast_) {
+        // Three more whole passes of the replay before the frame is shown.
+        for (int i = 1; i < kFastReplayPasses && player_ && !game_->ended; ++i) {
+            replayTick();
+            if (!player_ || !replayWork()) {
+                break;
+            }
+        }
+    }
+}
+
+void Driver::events(uint32_t ms) {
+    if (!waiting_ && !back_ && !player_) {
+        session_.readClock(ms);
+    }
+}
+
+void Driver::deliver(const Input& input) {
+    if (player_ || game_->ended) {
+        return;
+    }
+    played_ = played_ || isPlayersPress(input);
+    session_.deliver(input);
+}
+
+void Driver::tick() {
+    if (!waiting_ && !back_ && !game_->ended) {
+        if (player_) {
+            replayTick();
+        } else {
+            session_.tick();
+        }
+    }
+    if (game_->ended && player_) {
+        player_.reset(); // the recording ended the game: nothing of it can play any more
+    }
+}
+
+bool Driver::replayWork() {
+    if (!player_) {
+        return false;
+    }
+    const Player::Step step = player_->work(session_);
+    if (step == Player::Step::pass || step == Player::Step::ended) {
+        return true;
+    }
+    endReplay(step);
+    return false;
+}
+
+void Driver::replayTick() {
+    if (const Player::Step step = player_->tick(session_);
+        step != Player::Step::pass && step != Player::Step::ended) {
+        endReplay(step);
+        return;
+    }
+    rewinder_.markReplay(session_, *player_);
+}
+
+void Driver::endReplay(Player::Step step) {
+    if (step == Player::Step::diverged) {
+        tell({Note::replayDiverged, {}, player_->error()});
+    } else {
+        tell({Note::replayOver, {}, {}});
+    }
+    player_.reset();
+    fast_ = false;
+}
+
+void Driver::stepBack() {
+    switch (rewinder_.stepBack(session_, player_ ? &*player_ : nullptr)) {
+    case Rewinder::Back::replayStart:
+        tell({Note::rewoundToReplayStart, {}, {}});
+        break;
+    case Rewinder::Back::limit:
+        tell({Note::rewoundToLimit, {}, {}});
+        break;
+    case Rewinder::Back::rewound:
+        tell({Note::rewinding, {}, {}, session_.passes()});
+        break;
+    }
+}
+
+bool Driver::undo() {
+    if (!mayTravel("Undo")) {
+        return false;
+    }
+    const bool undone = session_.undo();
+    tell({undone ? Note::undone : Note::nothingToUndo, {}, {}});
+    if (undone) {
+        session_.matchHeldKeys();
+    }
+    return undone;
+}
+
+bool Driver::redo() {
+    if (!mayTravel("Redo")) {
+        return false;
+    }
+    const bool redone = session_.redo();
+    tell({redone ? Note::redone : Note::nothingToRedo, {}, {}});
+    if (redone) {
+        session_.matchHeldKeys();
+    }
+    return redone;
+}
+
+bool Driver::newGame(uint64_t seed) {
+    return newGame(seed, game_->ownLevel);
+}
+
+bool Driver::newGame(uint64_t seed, OwnLevelPtr level) {
+    if (!mayTravel("New game")) {
+        return false;
+    }
+    played_ = false;
+    session_.markUndo();
+    session_.start(seed, std::move(level));
+    session_.matchHeldKeys();
+    tell({game_->ownLevel ? Note::newGameOnPicture : Note::newGame, {}, {}});
+    return true;
+}
+
+void Driver::rewindKey(bool down) {
+    if (!down) {
+        if (rewinding_ && !player_) {
+            session_.matchHeldKeys(); // the past's held keys give way to the player's
+        }
+        rewinding_ = false;
+    } else if (!rewinding_ && (player_ || mayTravel("Rewind"))) {
+        rewinding_ = true;
+    }
+}
+
+bool Driver::toggleFastReplay() {
+    if (!player_) {
+        return false;
+    }
+    fast_ = !fast_;
+    tell({fast_ ? Note::replayFast : Note::replayOwnPace, {}, {}});
+    return true;
+}
+
+void Driver::stopReplay() {
+    if (player_) {
+        player_.reset();
+        fast_ = false;
+        tell({Note::replayLeft, {}, {}});
+    }
+}
+
+std::vector<Outcome> Driver::takeNews() {
+    return std::exchange(news_, {});
+}
+
+} // namespace wh::session

@@ -1,0 +1,57 @@
+// The front ends' own actions, one row each: the key and modifiers that ask for it, whether it
+// works while a replay plays, which front ends have it and its help text. The window's routing,
+// its replay filter and its help, and the page's keys and help all read this one table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace wh::frontkit {
+
+enum class Action : uint8_t {
+    help,
+    sound,
+    stats,
+    statusLine,
+    saveNow,
+    brush,
+    fastReplay,
+    savesList,
+    fit,
+    fullscreen,
+    screenshot,
+    undo,
+    redo,
+    rewind, // held
+    newGame,
+    none, // a row of the help only: a way of doing something that no key asks for
+};
+
+enum class FrontEnd : uint8_t { window = 1, page = 2, both = 3 };
+
+struct ActionRow {
+    Action action;
+    // The key as the browser's KeyboardEvent.code names it ("F1", "Backspace", "KeyZ"); a letter
+    // is the letter the layout types, as the window's key codes are. Empty for a help row alone.
+    std::string_view key;
+    bool ctrl;     // Ctrl (Cmd on a Mac's page) held
+    bool shift;    // Shift held; asked of Ctrl's rows only
+    bool inReplay; // works while a replay plays; the replay's world takes no other key
+    FrontEnd where;
+    std::string_view keys;     // the help's column of keys; empty: no help row of its own
+    std::string_view help;     // what the help says of it
+    std::string_view pageHelp; // what the page's help says, where it differs
+};
+
+std::span<const ActionRow> actionRows();
+// Whether the row is one of `frontEnd`'s.
+bool inFrontEnd(const ActionRow& row, FrontEnd frontEnd);
+
+// The row a key asks for in `frontEnd`, or null when the key is the game's.
+const ActionRow* actionFor(FrontEnd frontEnd, std::string_view key, bool ctrl, bool shift);
+
+// The action's name, as the page's code knows it ("help", "saveNow", ...).
+std::string_view actionName(Action action);
+
+} // namespace wh::frontkit

@@ -1,0 +1,263 @@
+// The page's front end: paces the passes through the game's driver, draws the view, and holds
+// the parts that turn the browser's keys, pointer and gamepads into the game's inputs (controls),
+// place the view (placement), and keep worlds and files (worlds).
+import { Controls } from "./controls.js";
+import { Gamepads } from "./gamepads.js";
+import { Overlays } from "./overlays.js";
+import { PanelView } from "./panel.js";
+import { Placement } from "./placement.js";
+import { Pointer } from "./pointer.js";
+import { Sound } from "./sound.js";
+import { Worlds } from "./worlds.js";
+
+const kPassMs = 16; // one pass of the game's loop: 62.5 passes a second
+const kMaxPassesPerFrame = 4; // a page held up longer than this does not make up the passes
+const kViewW = 800;
+const kViewH = 600;
+const kVolume = 80; // percent, as the window's default
+const kSettingsKey = "wreckhaul.settings"; // the page's choices kept in the browser for the next visit
+
+export class Page {
+  constructor(wasm) {
+    this.w = wasm;
+    this.canvas = document.getElementById("view");
+    this.context = this.canvas.getContext("2d", { alpha: false });
+    this.image = this.context.createImageData(kViewW, kViewH);
+    // The view at its own size, for drawing it enlarged (see Placement) and for screenshots.
+    this.source = document.createElement("canvas");
+    this.source.width = kViewW;
+    this.source.height = kViewH;
+    this.sourceContext = this.source.getContext("2d", { alpha: false });
+    this.enlarged = false;
+    this.started = false;
+    this.queue = []; // the inputs since the last event step, in the order they came
+    this.next = 0; // when the next pass is due (performance.now)
+    this.running = true;
+    this.held = false; // held still from the console (see api): no passes until resumed
+    this.help = false;
+    this.brush = false;
+    this.fit = false;
+    this.muted = false;
+    this.mouse = new Pointer(this);
+    this.panel = new PanelView(this);
+    this.overlays = new Overlays(this);
+    this.pads = new Gamepads(this);
+    this.sound = new Sound(this);
+    this.placement = new Placement(this);
+    this.worlds = new Worlds(this);
+    this.controls = new Controls(this);
+    this.firstFrameMs = -1;
+    this.pointer = null; // the view pixel under the pointer, while it is over the view
+    this.trace = null; // while traced: the pass count and hash after every pass, forward or back
+  }
+
+  // The choices kept from the last visit: sound off, the status line, filling the page.
+  loadSettings() {
+    let kept = {};
+    try {
+      kept = JSON.parse(localStorage.getItem(kSettingsKey) || "{}") || {};
+    } catch {
+      kept = {}; // storage refused or holding something else: the defaults
+    }
+    this.muted = kept.muted === true;
+    this.overlays.status = kept.status !== false;
+    this.fit = kept.fit === true;
+    const params = new URLSearchParams(location.search);
+    const volume = Number(params.get("volume"));
+    this.volume = params.has("volume") && Number.isInteger(volume) && volume >= 0 && volume <= 100
+                ? volume : kVolume;
+    if (params.has("mute")) this.muted = true;
+  }
+
+  keepSettings() {
+    try {
+      localStorage.setItem(kSettingsKey,
+        JSON.stringify({ muted: this.muted, status: this.overlays.status, fit: this.fit }));
+    } catch {
+      // storage refused (a private window, say): the choices last for this visit
+    }
+  }
+
+  str(ptr) {
+    return this.w.UTF8ToString(ptr);
+  }
+  withString(s, f) {
+    const n = this.w.lengthBytesUTF8(s) + 1;
+    const p = this.w._malloc(n);
+    this.w.stringToUTF8(s, p, n);
+    try {
+      return f(p);
+    } finally {
+      this.w._free(p);
+    }
+  }
+  // Runs f(pointer, length) over a copy of the bytes in the module's memory.
+  withBytes(bytes, f) {
+    const p = this.w._malloc(Math.max(1, bytes.length));
+    this.w.HEAPU8.set(bytes, p);
+    try {
+      return f(p, bytes.length);
+    } finally {
+      this.w._free(p);
+    }
+  }
+
+  restartClock() {
+    this.next = performance.now();
+  }
+
+  clock() {
+    return Math.floor(performance.now()) >>> 0;
+  }
+
+  // What the game has to tell the player, as notes.
+  showNews() {
+    const news = this.str(this.w._wh_news());
+    for (const line of news.split("\n")) {
+      if (line !== "") this.overlays.showNote(line);
+    }
+  }
+
+  // One pass as the window runs it: its work (or a pass back, or the replay's), then the event
+  // step: the clock read, the inputs that came since the last one, the timer's tick, the sounds.
+  pass() {
+    const w = this.w;
+    const began = performance.now();
+    w._wh_work(this.clock(), this.help ? 1 : 0);
+    w._wh_events(this.clock());
+    const inputs = this.queue;
+    this.queue = [];
+    for (const input of inputs) input.run();
+    w._wh_tick();
+    w._wh_sound_hear();
+    this.showNews();
+    if (w._wh_ended()) this.gameEnded();
+    this.overlays.measure(performance.now() - began);
+    if (this.trace) this.trace.push({ passes: w._wh_passes(), hash: this.worlds.hash() });
+  }
+
+  gameEnded() {
+    if (this.running) {
+      this.running = false;
+      this.worlds.finishRecording();
+      this.worlds.keep();
+      this.overlays.showNote("The game has ended (Esc). Press Enter, or click the view, for a new game.",
+                    true);
+    }
+  }
+
+  draw() {
+    const ptr = this.w._wh_view();
+    this.image.data.set(this.w.HEAPU8.subarray(ptr, ptr + kViewW * kViewH * 4));
+    if (this.enlarged) {
+      this.sourceContext.putImageData(this.image, 0, 0);
+      this.context.imageSmoothingEnabled = false;
+      this.context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
+    } else {
+      this.context.putImageData(this.image, 0, 0);
+    }
+    this.panel.draw();
+    this.overlays.draw();
+    if (this.firstFrameMs < 0) {
+      this.firstFrameMs = performance.now();
+      document.getElementById("loading").hidden = true;
+    }
+  }
+
+  frameLoop(now) {
+    if (this.running && !this.held) {
+      let runs = 0;
+      while (now >= this.next && runs < kMaxPassesPerFrame && this.running) {
+        this.pass();
+        this.next += kPassMs;
+        ++runs;
+      }
+      if (now - this.next > kPassMs * kMaxPassesPerFrame) this.next = now;
+    } else if (!this.running) {
+      this.queue = []; // an ended game takes no more inputs
+    }
+    this.pads.poll();
+    this.draw();
+    requestAnimationFrame((t) => this.frameLoop(t));
+  }
+
+  // An input for the game, delivered in the next event step.
+  input(run) {
+    this.queue.push({ run });
+  }
+
+  toggleHelp() {
+    this.help = !this.help;
+    this.overlays.showHelp(this.help);
+    this.restartClock();
+  }
+
+  // What the page's tests and a curious player can ask from the console.
+  api() {
+    const w = this.w;
+    return {
+      hash: () => this.worlds.hash(),
+      passes: () => w._wh_passes(),
+      firstFrameMs: () => this.firstFrameMs,
+      soundsStarted: () => w._wh_sound_started(),
+      playfield: () => ({ left: w._wh_playfield_left(), top: w._wh_playfield_top() }),
+      // Holds the world still (no passes; inputs wait) until resumed, whatever happens to it.
+      pause: () => {
+        this.held = true;
+        this.draw();
+      },
+      resume: () => {
+        this.held = false;
+        this.restartClock();
+      },
+      recordingText: () => this.worlds.recordingText(),
+      replaying: () => w._wh_replaying() !== 0,
+      playText: (text, name) => {
+        this.worlds.finishRecordingQuietly();
+        return this.worlds.openBytes(new TextEncoder().encode(text), name);
+      },
+      lastJump: () => this.worlds.lastJump,
+      rewinding: () => w._wh_rewinding() !== 0,
+      // From now on the pass count and hash after every pass, forward or rewound; the list so far.
+      startTrace: () => {
+        this.trace = [];
+      },
+      trace: () => this.trace,
+      // The mean milliseconds of a pass of the world as it stands, over `passes` passes.
+      timePasses: (passes) => {
+        const t0 = performance.now();
+        for (let i = 0; i < passes; ++i) {
+          w._wh_work(0, 0);
+          w._wh_events(0);
+          w._wh_tick();
+        }
+        return (performance.now() - t0) / passes;
+      },
+    };
+  }
+
+  run() {
+    this.loadSettings();
+    this.controls.showSound();
+    this.placement.showFit();
+    this.panel.build();
+    this.overlays.buildHelp();
+    this.controls.wire();
+    this.placement.place();
+    const params = new URLSearchParams(location.search);
+    const seed = this.worlds.seedFromAddress();
+    if (params.has("record")) {
+      this.w._wh_record_start(seed[0], seed[1]);
+      document.getElementById("record").textContent = "Stop recording";
+    } else {
+      this.w._wh_start(seed[0], seed[1]);
+    }
+    this.restartClock();
+    this.started = true;
+    this.draw();
+    this.canvas.focus({ preventScroll: true });
+    window.wreckhaul = this.api();
+    requestAnimationFrame((t) => this.frameLoop(t));
+    if (!params.has("record") && !params.has("seed")) this.worlds.continueKept();
+  }
+}
