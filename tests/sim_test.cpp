@@ -1,9 +1,11 @@
 // The state hash: equal games hash equal, and changing any one pixel, rock field, variable or
-// the generator changes it. Each struct's probe list must name as many fields as the struct has,
-// so a field added to the game without being hashed fails here.
+// the generator changes it and is kept by a snapshot. The probe walks the world's description,
+// which must name as many fields as each struct has.
+#include "app/fields.hpp"
 #include "app/game.hpp"
 #include "app/mainloop.hpp"
 #include "app/statehash.hpp"
+#include "session/snapshot.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <type_traits>
+#include <string_view>
 #include <vector>
 
 namespace wh {
@@ -30,134 +32,86 @@ template <typename T, typename... A> constexpr size_t fieldCount() {
     }
 }
 
-// Nudging a vector of texts: one entry longer.
-void nudge(std::vector<std::string>& v) {
-    v.emplace_back("x");
-}
-
-template <typename T> void nudge(T& v) {
-    if constexpr (std::is_same_v<T, bool>) {
-        v = !v;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        v = v + 1;
-    } else if constexpr (std::is_integral_v<T>) {
-        v = static_cast<T>(static_cast<std::make_unsigned_t<T>>(v) ^ 1u);
-    } else {
-        v += "x";
-    }
-}
-
-// Changes one field, expects a new hash, puts it back and expects the old one again.
+// Walks the world's description, changing one field at a time to another value its rules allow:
+// the hash must change, and a snapshot of the changed world must read back to the same hash. The
+// field is put back and the old hash must return.
 class Probe {
 public:
-    Probe(Game& g) : g_(g), base_(stateHash(g)) {}
+    explicit Probe(Game& g) : g_(g), base_(stateHash(g)), into_(std::make_unique<Game>()) {}
 
-    template <typename T> void operator()(T& field, const std::string& name) {
-        ++count_;
-        const T old = field;
-        nudge(field);
-        EXPECT_NE(stateHash(g_), base_) << name << " is not hashed";
-        field = old;
-        EXPECT_EQ(stateHash(g_), base_) << name << " restored";
+    template <typename F> void integer(std::string_view name, F&& field, const FieldRules& rules) {
+        using T = ValueOf<F>;
+        const T old = valueOf(field);
+        const T changes[] = {static_cast<T>(old ^ T{1}), static_cast<T>(old + T{1}),
+                             static_cast<T>(old - T{1}), static_cast<T>(old ^ T{2})};
+        for (const T v : changes) {
+            if (v >= lowestOf<T>(rules) && v <= highestOf<T>(rules) &&
+                (!rules.odd || (v & T{1}) != 0)) {
+                store(field, v);
+                check(name);
+                store(field, old);
+                restored(name);
+                return;
+            }
+        }
+        ADD_FAILURE() << name << " has no other value to take";
     }
-    size_t count() const { return count_; }
-    void reset() { count_ = 0; }
+    template <typename T> void real(std::string_view name, T& field, const FieldRules&) {
+        nudged(name, field, static_cast<T>(field + 1));
+    }
+    void flag(std::string_view name, bool& field, const FieldRules&) {
+        nudged(name, field, !field);
+    }
+    void text(std::string_view name, std::string& field, const FieldRules&) {
+        nudged(name, field, field + "x");
+    }
+    void texts(std::string_view name, std::vector<std::string>& field, const FieldRules& rules) {
+        std::vector<std::string> longer = field;
+        longer.emplace_back("x");
+        nudged(name, field, longer);
+        if (!field.empty()) {
+            text(std::string(name) + " last entry", field.back(), rules);
+        }
+    }
+    // The surface and the level picture have tests of their own.
+    void pixels(Playfield&) {}
+    void ownLevel(OwnLevelPtr&) {}
+    // The first, second and last slots, far above rockcount.
+    template <typename A> void each(std::string_view name, A& array) {
+        for (const size_t i : {size_t{0}, size_t{1}, array.size() - 1}) {
+            SCOPED_TRACE(testing::Message() << name << " " << i);
+            visitFields(*this, array[i]);
+        }
+    }
+    size_t probed() const { return probed_; }
 
 private:
+    template <typename T> void nudged(std::string_view name, T& field, const T& other) {
+        const T old = field;
+        field = other;
+        check(name);
+        field = old;
+        restored(name);
+    }
+    void check(std::string_view name) {
+        ++probed_;
+        EXPECT_NE(stateHash(g_), base_) << name << " is not hashed";
+        uint64_t passes = 0;
+        try {
+            session::restoreSnapshot(
+                session::takeSnapshot(g_, 0, session::PixelCoding::againstLevel), *into_, passes);
+            EXPECT_EQ(stateHash(*into_), stateHash(g_)) << name << " is not kept by the snapshot";
+        } catch (const session::SnapshotError& e) {
+            ADD_FAILURE() << name << " changed does not read back: " << e.what();
+        }
+    }
+    void restored(std::string_view name) { EXPECT_EQ(stateHash(g_), base_) << name << " restored"; }
+
     Game& g_;
     uint64_t base_;
-    size_t count_ = 0;
+    std::unique_ptr<Game> into_;
+    size_t probed_ = 0;
 };
-
-void probeRock(Probe& p, Rock& r, const std::string& at) {
-    p(r.xt, at + ".xt");
-    p(r.yt, at + ".yt");
-    p(r.x, at + ".x");
-    p(r.y, at + ".y");
-    p(r.xdis, at + ".xdis");
-    p(r.ydis, at + ".ydis");
-    p(r.type, at + ".type");
-    p(r.subtype, at + ".subtype");
-    p(r.count, at + ".count");
-    p(r.fullcount, at + ".fullcount");
-    p(r.countstep, at + ".countstep");
-}
-
-void probeVehicle(Probe& p, Vehicle& v) {
-    p(v.bodyx1, "bodyx1");
-    p(v.bodyy1, "bodyy1");
-    p(v.bodyx2, "bodyx2");
-    p(v.bodyy2, "bodyy2");
-    p(v.xspeed, "xspeed");
-    p(v.yspeed, "yspeed");
-    p(v.bodylength, "bodylength");
-    p(v.bodyangle, "bodyangle");
-    p(v.bodydy, "bodydy");
-    p(v.bodydx, "bodydx");
-    p(v.speeddiv, "speeddiv");
-    p(v.airborne, "airborne");
-    p(v.gunx, "gunx");
-    p(v.guny, "guny");
-    p(v.guntipx, "guntipx");
-    p(v.guntipy, "guntipy");
-    p(v.gunlength, "gunlength");
-    p(v.gunangle, "gunangle");
-    p(v.gundy, "gundy");
-    p(v.gundx, "gundx");
-}
-
-void probeKeys(Probe& p, KeyFlags& k) {
-    p(k.leftkey, "leftkey");
-    p(k.rightkey, "rightkey");
-    p(k.gunleftkey, "gunleftkey");
-    p(k.gunrightkey, "gunrightkey");
-    p(k.firekey, "firekey");
-    p(k.trigger, "trigger");
-}
-
-void probeList(Probe& p, ListBox& l, const std::string& name) {
-    p(l.entries, name + ".entries"); // a vector: probed below entry by entry
-    p(l.selected, name + ".selected");
-}
-
-void probePanel(Probe& p, Panel& panel) {
-    p(panel.visible, "frame1");
-    probeList(p, panel.typelist, "typelist");
-    probeList(p, panel.subtypelist, "subtypelist");
-    p(panel.typelbl, "typelbl");
-    p(panel.subtypelbl, "subtypelbl");
-    p(panel.xdis, "xdis");
-    p(panel.ydis, "ydis");
-    p(panel.xt, "xt");
-    p(panel.yt, "yt");
-    p(panel.counttext, "counttext");
-    p(panel.fullcount, "fullcount");
-    p(panel.countstep, "countstep");
-    p(panel.number, "number");
-    p(panel.rndxdis, "rndxdis");
-    p(panel.rndydis, "rndydis");
-    p(panel.rndcount, "rndcount");
-    p(panel.rndfullcount, "rndfullcount");
-}
-
-void probeGameScalars(Probe& p, Game& g) {
-    p(g.passstart, "passstart");
-    p(g.aimangle, "aimangle");
-    p(g.pi, "pi");
-    p(g.degtorad, "degtorad");
-    p(g.paused, "paused");
-    p(g.passthrough, "passthrough");
-    p(g.weapon, "weapon");
-    p(g.paintmode, "paintmode");
-    p(g.brushwidth, "brushwidth");
-    p(g.dropbullets, "dropbullets");
-    p(g.dropping, "dropping");
-    p(g.painting, "painting");
-    p(g.stage, "stage");
-    p(g.now, "now");
-    p(g.beeps, "beeps");
-    p(g.ended, "ended");
-}
 
 std::unique_ptr<Game> startedGame(uint64_t seed) {
     auto g = std::make_unique<Game>();
@@ -188,42 +142,26 @@ TEST(StateHash, PaddingBytesDoNotCount) {
 TEST(StateHash, SeesEveryFieldOfEveryPart) {
     auto g = startedGame(3);
     Probe p(*g);
+    visitFields(p, *g);
+    // Into every part and through the rock table's three slots probed.
+    EXPECT_GE(p.probed(), 3 * describedFields(g->rocks[0]) + describedFields(g->vehicle) +
+                              describedFields(g->keys) + describedFields(g->panel));
+}
 
-    probeVehicle(p, g->vehicle);
-    EXPECT_EQ(p.count(), fieldCount<Vehicle>()) << "hash and probe every Vehicle field";
-    p.reset();
-    probeKeys(p, g->keys);
-    EXPECT_EQ(p.count(), fieldCount<KeyFlags>()) << "hash and probe every KeyFlags field";
-    p.reset();
-    probeRock(p, g->rocks[1], "rock 1");
-    EXPECT_EQ(p.count(), fieldCount<Rock>()) << "hash and probe every Rock field";
-    probeRock(p, g->rocks[0], "rock 0");
-    probeRock(p, g->rocks[kLastRockIndex], "rock 1500"); // far above rockcount
-    p(g->rocks.rockcount, "rockcount");
-    p(g->rocks.crowdClean, "crowdClean");
-    EXPECT_EQ(fieldCount<RockTable>(), 3u) << "hash and probe every RockTable field";
-    p.reset();
-    probePanel(p, g->panel);
-    EXPECT_EQ(p.count(), fieldCount<Panel>() + 2 * (fieldCount<ListBox>() - 1))
-        << "hash and probe every Panel and ListBox field";
-    p(g->panel.typelist.entries[18], "typelist entry 18");
-    p(g->panel.subtypelist.entries[0], "subtypelist entry 0");
-    p.reset();
-    p(g->timer2.interval, "timer2.interval");
-    p(g->timer2.enabled, "timer2.enabled");
-    p(g->timer2.since, "timer2.since");
-    EXPECT_EQ(p.count(), fieldCount<Timer>()) << "hash and probe every Timer field";
-    p.reset();
-    p(g->rng.state, "rng.state");
-    p(g->rng.inc, "rng.inc");
-    EXPECT_EQ(p.count(), fieldCount<Rng>()) << "hash and probe every Rng field";
-    p.reset();
-    probeGameScalars(p, *g);
-    // picground rocks vehicle keys panel timer2 rng, and ownLevel (hashed whole when present)
-    constexpr size_t kNestedParts = 8;
-    constexpr size_t kLeftOut = 1;     // sounds: the front end's news of the world
-    EXPECT_EQ(p.count() + kNestedParts + kLeftOut, fieldCount<Game>())
-        << "hash and probe every Game field";
+// The description names every field of every struct the world is made of, so a field added to
+// the game without being described fails here.
+TEST(StateHash, TheDescriptionNamesEveryField) {
+    const auto g = startedGame(3);
+    EXPECT_EQ(describedFields(g->vehicle), fieldCount<Vehicle>());
+    EXPECT_EQ(describedFields(g->keys), fieldCount<KeyFlags>());
+    EXPECT_EQ(describedFields(g->rocks[1]), fieldCount<Rock>());
+    EXPECT_EQ(describedFields(g->rocks), fieldCount<RockTable>());
+    EXPECT_EQ(describedFields(g->panel), fieldCount<Panel>());
+    EXPECT_EQ(describedFields(g->panel.typelist), fieldCount<ListBox>());
+    EXPECT_EQ(describedFields(g->timer2), fieldCount<Timer>());
+    EXPECT_EQ(describedFields(g->rng), fieldCount<Rng>());
+    constexpr size_t kLeftOut = 1; // sounds: the front end's news of the world
+    EXPECT_EQ(describedFields(*g) + kLeftOut, fieldCount<Game>());
 }
 
 // The sounds heard are no part of the world: filling or emptying the list leaves the hash.
@@ -261,15 +199,6 @@ TEST(StateHash, SeesTheSurfaceAndItsPen) {
         pf.PSet(x, y, old);
         EXPECT_EQ(stateHash(*g), base);
     }
-    const int16_t width = pf.drawWidth();
-    pf.setDrawWidth(width + 1);
-    EXPECT_NE(stateHash(*g), base);
-    pf.setDrawWidth(width);
-    EXPECT_EQ(stateHash(*g), base);
-    Probe p(*g);
-    p(pf.drawMode, "drawmode");
-    p(pf.Left, "left");
-    p(pf.Top, "top");
 }
 
 TEST(StateHash, TwoPixelsTradingColoursChangeIt) {

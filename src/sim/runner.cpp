@@ -152,17 +152,18 @@ void Runner::rock(Words& w) {
         if (field == nullptr) {
             w.fail("unknown rock field " + quoted(name));
         }
-        const auto* m16 = std::get_if<int16_t Rock::*>(&field->field);
+        const RockField at = field->field(r);
+        int16_t* const* p16 = std::get_if<int16_t*>(&at);
         int64_t n = 0;
-        if (std::string err = m16 != nullptr ? readInteger(name, value, kMin16, kMax16, n)
+        if (std::string err = p16 != nullptr ? readInteger(name, value, kMin16, kMax16, n)
                                              : readInteger(name, value, kMin32, kMax32, n);
             !err.empty()) {
             w.fail(err);
         }
-        if (m16 != nullptr) {
-            r.*(*m16) = static_cast<int16_t>(n);
+        if (p16 != nullptr) {
+            **p16 = static_cast<int16_t>(n);
         } else {
-            r.*std::get<int32_t Rock::*>(field->field) = static_cast<int32_t>(n);
+            *std::get<int32_t*>(at) = static_cast<int32_t>(n);
         }
     }
     game().rocks[index] = r;
@@ -225,7 +226,7 @@ void Runner::dump(Words& w) {
         j.integer(i);
         for (const RockFieldName& f : rockFields()) {
             j.key(f.name);
-            std::visit([&](auto member) { j.integer(r.*member); }, f.field);
+            j.integer(f.value(r));
         }
         j.endObject();
     }

@@ -1,16 +1,16 @@
-// The named variables, under the game's own names, in the order the dump lists them. The
-// playfield's Left and Top are `left` and `top`; Frame1's visibility is `frame1`.
+// The named variables and rock fields: the world's description walked for what the runner shows,
+// under the game's own names, in the order the dump lists them.
 #include "variables.hpp"
 
 #include "session/numbers.hpp"
-#include "tools/panelfields.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cfloat>
 #include <cstddef>
-#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace wh::sim {
 
@@ -19,115 +19,128 @@ using session::readReal;
 
 namespace {
 
-// Pen widths the playfield takes.
-constexpr int64_t kMinPenWidth = 1;
-// Where the playfield can lie: where play can carry it, so every world set here can be saved.
-constexpr auto kMaxPlacement = static_cast<int64_t>(kMaxPlacementTwips);
+// Where a shown field of a game lies, in the one form the runner reads and writes it through.
+template <typename F> Field fieldOf(F&& field) {
+    if constexpr (requires { field.playfield; }) {
+        return PenWidth{&field.playfield};
+    } else if constexpr (std::is_constructible_v<Field, std::remove_reference_t<F>*>) {
+        return &field;
+    } else {
+        throw std::logic_error("the runner has no way to show this field");
+    }
+}
 
-#define WH_FIELD(expr) [](Game& g) -> Field { return expr; }
+// Walks a game's description and hands every field the runner shows to `take`, in the order
+// described. The rocks are the `rock` command's; a list is shown as the position selected in it
+// and the timer as whether it is on.
+template <typename Take> class ShownFields {
+public:
+    ShownFields(Game& g, Take take) : game_(g), take_(take) {}
 
-constexpr std::array kGameVariables = {
-    Variable{"rockcount", WH_FIELD(&g.rocks.rockcount), Access::set, 0, kLastRockIndex},
-    Variable{"passstart", WH_FIELD(&g.passstart), Access::dumpOnly},
-    Variable{"now", WH_FIELD(&g.now), Access::dumpOnly},
-    Variable{"aimangle", WH_FIELD(&g.aimangle)},
-    Variable{"pi", WH_FIELD(&g.pi)},
-    Variable{"degtorad", WH_FIELD(&g.degtorad)},
-    Variable{"paused", WH_FIELD(&g.paused)},
-    Variable{"passthrough", WH_FIELD(&g.passthrough)},
-    Variable{"weapon", WH_FIELD(&g.weapon)},
-    Variable{"paintmode", WH_FIELD(&g.paintmode)},
-    Variable{"brushwidth", WH_FIELD(&g.brushwidth)},
-    Variable{"dropbullets", WH_FIELD(&g.dropbullets)},
-    Variable{"dropping", WH_FIELD(&g.dropping)},
-    Variable{"painting", WH_FIELD(&g.painting)},
-    Variable{"stage", WH_FIELD(&g.stage)},
-    Variable{"left", WH_FIELD(&g.picground.Left), Access::set, -kMaxPlacement, kMaxPlacement},
-    Variable{"top", WH_FIELD(&g.picground.Top), Access::set, -kMaxPlacement, kMaxPlacement},
-    Variable{"drawwidth", WH_FIELD(PenWidth{&g.picground}), Access::set, kMinPenWidth,
-             kMaxPenWidth},
-    Variable{"drawmode", WH_FIELD(&g.picground.drawMode)},
-    Variable{"bodyx1", WH_FIELD(&g.vehicle.bodyx1)},
-    Variable{"bodyy1", WH_FIELD(&g.vehicle.bodyy1)},
-    Variable{"bodyx2", WH_FIELD(&g.vehicle.bodyx2)},
-    Variable{"bodyy2", WH_FIELD(&g.vehicle.bodyy2)},
-    Variable{"xspeed", WH_FIELD(&g.vehicle.xspeed)},
-    Variable{"yspeed", WH_FIELD(&g.vehicle.yspeed)},
-    Variable{"bodylength", WH_FIELD(&g.vehicle.bodylength)},
-    Variable{"bodyangle", WH_FIELD(&g.vehicle.bodyangle)},
-    Variable{"bodydy", WH_FIELD(&g.vehicle.bodydy)},
-    Variable{"bodydx", WH_FIELD(&g.vehicle.bodydx)},
-    Variable{"speeddiv", WH_FIELD(&g.vehicle.speeddiv)},
-    Variable{"airborne", WH_FIELD(&g.vehicle.airborne)},
-    Variable{"gunx", WH_FIELD(&g.vehicle.gunx)},
-    Variable{"guny", WH_FIELD(&g.vehicle.guny)},
-    Variable{"guntipx", WH_FIELD(&g.vehicle.guntipx)},
-    Variable{"guntipy", WH_FIELD(&g.vehicle.guntipy)},
-    Variable{"gunlength", WH_FIELD(&g.vehicle.gunlength)},
-    Variable{"gunangle", WH_FIELD(&g.vehicle.gunangle)},
-    Variable{"gundy", WH_FIELD(&g.vehicle.gundy)},
-    Variable{"gundx", WH_FIELD(&g.vehicle.gundx)},
-    Variable{"leftkey", WH_FIELD(&g.keys.leftkey)},
-    Variable{"rightkey", WH_FIELD(&g.keys.rightkey)},
-    Variable{"gunleftkey", WH_FIELD(&g.keys.gunleftkey)},
-    Variable{"gunrightkey", WH_FIELD(&g.keys.gunrightkey)},
-    Variable{"firekey", WH_FIELD(&g.keys.firekey)},
-    Variable{"trigger", WH_FIELD(&g.keys.trigger)},
-    Variable{"beeps", WH_FIELD(&g.beeps), Access::dumpOnly},
-    Variable{"timer2", WH_FIELD((TimerEnabled{&g.timer2, &g.now}))},
-    Variable{"frame1", WH_FIELD(&g.panel.visible)},
-    Variable{"typelist", WH_FIELD(&g.panel.typelist.selected), Access::dumpOnly},
-    Variable{"subtypelist", WH_FIELD(&g.panel.subtypelist.selected), Access::dumpOnly},
-    Variable{"typelbl", WH_FIELD(&g.panel.typelbl), Access::dumpOnly},
-    Variable{"subtypelbl", WH_FIELD(&g.panel.subtypelbl), Access::dumpOnly},
+    template <typename F> void integer(std::string_view name, F&& f, const FieldRules& rules) {
+        shown(name, rules, f);
+    }
+    template <typename F> void real(std::string_view name, F& f, const FieldRules& rules) {
+        shown(name, rules, f);
+    }
+    template <typename F> void flag(std::string_view name, F& f, const FieldRules& rules) {
+        shown(name, rules, f);
+    }
+    template <typename F> void text(std::string_view name, F& f, const FieldRules& rules) {
+        shown(name, rules, f);
+    }
+    template <typename F> void texts(std::string_view name, F& f, const FieldRules& rules) {
+        shown(name, rules, f);
+    }
+    void part(std::string_view name, ListBox& l, const FieldRules& rules) {
+        shown(name, rules, l.selected);
+    }
+    void part(std::string_view name, Timer& t, const FieldRules& rules) {
+        if (rules.access != Access::hidden) {
+            take_(name, rules, Field{TimerEnabled{&t, &game_.now}});
+        }
+    }
+    template <typename A> void each(std::string_view, A&) {}
+    void pixels(Playfield&) {}
+    void ownLevel(OwnLevelPtr&) {}
+
+private:
+    template <typename F> void shown(std::string_view name, const FieldRules& rules, F&& f) {
+        if (rules.access != Access::hidden) {
+            take_(name, rules, fieldOf(std::forward<F>(f)));
+        }
+    }
+
+    Game& game_;
+    Take take_;
 };
 
-#undef WH_FIELD
-
-// The panel's text boxes and check boxes follow, named and ordered by the panel's own table.
-template <size_t I> Field panelText(Game& g) {
-    return &(g.panel.*kPanelTextFields[I].text);
-}
-template <size_t I> Field panelCheck(Game& g) {
-    return &(g.panel.*kPanelCheckFields[I].ticked);
-}
-template <size_t... I> constexpr auto panelTextVariables(std::index_sequence<I...>) {
-    return std::array{Variable{kPanelTextFields[I].name, &panelText<I>, Access::text}...};
-}
-template <size_t... I> constexpr auto panelCheckVariables(std::index_sequence<I...>) {
-    return std::array{Variable{kPanelCheckFields[I].name, &panelCheck<I>, Access::check}...};
+template <typename Take> void eachShownField(Game& g, Take take) {
+    ShownFields<Take> shown(g, take);
+    visitFields(shown, g);
 }
 
-// The arrays one after another.
-template <typename T, size_t... N> constexpr auto joined(const std::array<T, N>&... parts) {
-    std::array<T, (N + ...)> all{};
-    auto next = all.begin();
-    ((next = std::copy(parts.begin(), parts.end(), next)), ...);
+// The dump's order: section by section, each in the order described.
+template <typename T> void inDumpOrder(std::vector<T>& all) {
+    std::stable_sort(all.begin(), all.end(),
+                     [](const T& a, const T& b) { return a.rules.dump < b.rules.dump; });
+}
+
+std::vector<Variable> shownVariables() {
+    std::vector<Variable> all;
+    const auto g = std::make_unique<Game>();
+    eachShownField(*g, [&](std::string_view name, const FieldRules& rules, const Field&) {
+        all.push_back(Variable{name, rules.access, rules, all.size()});
+    });
+    inDumpOrder(all);
     return all;
 }
 
-constexpr auto kVariables =
-    joined(kGameVariables, panelTextVariables(std::make_index_sequence<kPanelTextFields.size()>{}),
-           panelCheckVariables(std::make_index_sequence<kPanelCheckFields.size()>{}));
+const std::vector<Variable>& allVariables() {
+    static const std::vector<Variable> all = shownVariables();
+    return all;
+}
 
-const std::array kRockFields = {
-    RockFieldName{"type", &Rock::type},
-    RockFieldName{"subtype", &Rock::subtype},
-    RockFieldName{"x", &Rock::x},
-    RockFieldName{"y", &Rock::y},
-    RockFieldName{"xdis", &Rock::xdis},
-    RockFieldName{"ydis", &Rock::ydis},
-    RockFieldName{"count", &Rock::count},
-    RockFieldName{"fullcount", &Rock::fullcount},
-    RockFieldName{"countstep", &Rock::countstep},
-    RockFieldName{"xt", &Rock::xt},
-    RockFieldName{"yt", &Rock::yt},
+// A rock's fields, every one shown and written by `rock`.
+template <typename Take> class RockFields {
+public:
+    explicit RockFields(Take take) : take_(take) {}
+    template <typename F> void integer(std::string_view name, F& f, const FieldRules& rules) {
+        take_(name, rules, f);
+    }
+
+private:
+    Take take_;
 };
+
+template <typename R, typename Take> void eachRockField(R& r, Take take) {
+    RockFields<Take> fields(take);
+    visitFields(fields, r);
+}
+
+struct RockFieldEntry {
+    RockFieldName field;
+    FieldRules rules;
+};
+
+std::vector<RockFieldName> shownRockFields() {
+    std::vector<RockFieldEntry> all;
+    const Rock r;
+    eachRockField(r, [&](std::string_view name, const FieldRules& rules, const auto&) {
+        all.push_back(RockFieldEntry{RockFieldName{name, all.size()}, rules});
+    });
+    inDumpOrder(all);
+    std::vector<RockFieldName> names;
+    for (const RockFieldEntry& e : all) {
+        names.push_back(e.field);
+    }
+    return names;
+}
 
 template <typename T>
 std::string storeInteger(const Variable& v, T* field, std::string_view value) {
-    const int64_t lo = std::max<int64_t>(v.lo, std::numeric_limits<T>::min());
-    const int64_t hi = std::min<int64_t>(v.hi, std::numeric_limits<T>::max());
+    const int64_t lo = lowestOf<T>(v.rules);
+    const int64_t hi = highestOf<T>(v.rules);
     int64_t n = 0;
     std::string err = readInteger(v.name, value, lo, hi, n);
     if (err.empty()) {
@@ -149,12 +162,23 @@ std::string readFlag(std::string_view name, std::string_view value, bool& out) {
 
 } // namespace
 
+Field Variable::field(Game& g) const {
+    Field found;
+    size_t next = 0;
+    eachShownField(g, [&](std::string_view, const FieldRules&, const Field& f) {
+        if (next++ == at) {
+            found = f;
+        }
+    });
+    return found;
+}
+
 std::span<const Variable> variables() {
-    return kVariables;
+    return allVariables();
 }
 
 const Variable* findVariable(std::string_view name) {
-    for (const Variable& v : kVariables) {
+    for (const Variable& v : allVariables()) {
         if (v.name == name) {
             return &v;
         }
@@ -170,7 +194,7 @@ std::string storeValue(const Variable& v, Game& g, std::string_view value) {
         std::string operator()(int32_t* f) const { return storeInteger(v, f, value); }
         std::string operator()(uint32_t* f) const { return storeInteger(v, f, value); }
         std::string operator()(float* f) const {
-            const double limit = std::min<double>(FLT_MAX, static_cast<double>(v.hi));
+            const double limit = highestOf<float>(v.rules);
             double d = 0;
             std::string err = readReal(v.name, value, limit, d);
             if (err.empty()) {
@@ -178,7 +202,9 @@ std::string storeValue(const Variable& v, Game& g, std::string_view value) {
             }
             return err;
         }
-        std::string operator()(double* f) const { return readReal(v.name, value, DBL_MAX, *f); }
+        std::string operator()(double* f) const {
+            return readReal(v.name, value, highestOf<double>(v.rules), *f);
+        }
         std::string operator()(bool* f) const { return readFlag(v.name, value, *f); }
         std::string operator()(std::string* f) const {
             *f = value;
@@ -204,8 +230,31 @@ std::string storeValue(const Variable& v, Game& g, std::string_view value) {
     return std::visit(Store{v, value}, v.field(g));
 }
 
+RockField RockFieldName::field(Rock& r) const {
+    RockField found;
+    size_t next = 0;
+    eachRockField(r, [&](std::string_view, const FieldRules&, auto& f) {
+        if (next++ == at) {
+            found = &f;
+        }
+    });
+    return found;
+}
+
+int64_t RockFieldName::value(const Rock& r) const {
+    int64_t found = 0;
+    size_t next = 0;
+    eachRockField(r, [&](std::string_view, const FieldRules&, const auto& f) {
+        if (next++ == at) {
+            found = f;
+        }
+    });
+    return found;
+}
+
 std::span<const RockFieldName> rockFields() {
-    return kRockFields;
+    static const std::vector<RockFieldName> all = shownRockFields();
+    return all;
 }
 
 } // namespace wh::sim

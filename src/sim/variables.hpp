@@ -1,7 +1,9 @@
 // The runner's one table of named game variables, shared by `set`, `text`, `check` and `dump`,
-// and the table of rock fields shared by `rock` and the dump's rock entries.
+// and the table of rock fields shared by `rock` and the dump's rock entries, both made from the
+// world's description (app/fields.hpp).
 #pragma once
 
+#include "app/fields.hpp"
 #include "app/game.hpp"
 
 #include <cstdint>
@@ -23,27 +25,30 @@ struct PenWidth {
 using Field = std::variant<int16_t*, int32_t*, uint32_t*, float*, double*, bool*, std::string*,
                            TimerEnabled, PenWidth>;
 
-// Which command may write a variable; every variable is dumped.
-enum class Access { set, text, check, dumpOnly };
-
+// A field the runner shows; which command may write it is its access (wh::Access).
 struct Variable {
     std::string_view name;
-    Field (*field)(Game&);
     Access access = Access::set;
-    int64_t lo = INT64_MIN; // narrower than the field's width where the game needs it
-    int64_t hi = INT64_MAX;
+    FieldRules rules;
+    size_t at = 0; // which of the game's shown fields it is, in the order described
+
+    Field field(Game& g) const;
 };
 
+// In the order the dump lists them.
 std::span<const Variable> variables();
 const Variable* findVariable(std::string_view name);
 
 // Writes a value as typed in a script; returns what is wrong, or an empty string when stored.
 std::string storeValue(const Variable& v, Game& g, std::string_view value);
 
-using RockField = std::variant<int16_t Rock::*, int32_t Rock::*>;
+using RockField = std::variant<int16_t*, int32_t*>;
 struct RockFieldName {
     std::string_view name;
-    RockField field;
+    size_t at = 0; // which of a rock's fields it is, in the order described
+
+    RockField field(Rock& r) const;
+    int64_t value(const Rock& r) const;
 };
 // In the order the dump lists them.
 std::span<const RockFieldName> rockFields();

@@ -7,13 +7,14 @@
 // only then hands it over.
 #include "session/snapshot.hpp"
 
-#include "tools/panelfields.hpp"
+#include "app/fields.hpp"
 
 #include <array>
-#include <cfloat>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace wh::session {
@@ -29,23 +30,12 @@ static_assert(static_cast<size_t>(kRockTypeCount) <= kMaxListEntries);
 // the few dozen other numbers and the lists' short entries.
 constexpr size_t kMaxNumberBytes = 5; // a 32-bit value, zigzag or not, as a varint
 constexpr size_t kPixelRunBytes = 1 + kMaxNumberBytes;
-constexpr size_t kRockFields = 11;
+constexpr size_t kRockFields = describedFields(Rock{});
 constexpr size_t kRoomForTheRest = size_t{64} << 10;
 static_assert(size_t{2} * kPlayfieldPixelsW * kPlayfieldPixelsH * kPixelRunBytes +
                   (kPanelTextFields.size() + 2) * (kMaxPanelTextBytes + kMaxNumberBytes) +
                   size_t{kRockSlots} * kRockFields * kMaxNumberBytes + kRoomForTheRest <=
               kMaxSnapshotBytes);
-
-// The game's pi and degrees-to-radians factor are constants of its start-up; the runner may set
-// them to any finite value, and any finite one keeps the angles' sines finite.
-constexpr double kMaxAngleFactor = DBL_MAX;
-
-template <typename To, typename From> To bitsOf(From v) {
-    static_assert(sizeof(To) == sizeof(From));
-    To bits{};
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 // Pixels compared at once while a run goes on: one cache line of colour values.
 constexpr size_t kRunBlock = 16;
@@ -167,31 +157,28 @@ public:
         return static_cast<int64_t>((z >> 1) ^ (~(z & 1) + 1));
     }
     // A whole number that must lie in lo..hi to mean anything to the game.
-    int64_t integer(int64_t lo, int64_t hi, const char* what) {
+    int64_t integer(int64_t lo, int64_t hi, std::string_view what) {
         const int64_t v = integer();
         if (v < lo || v > hi) {
-            fail(std::string("the save's ") + what + " is out of range");
+            outOfRange(what);
         }
         return v;
     }
-    int16_t int16(const char* what = "16-bit value") {
-        return static_cast<int16_t>(integer(INT16_MIN, INT16_MAX, what));
-    }
-    int32_t int32(const char* what = "32-bit value") {
-        return static_cast<int32_t>(integer(INT32_MIN, INT32_MAX, what));
-    }
-    uint32_t uint32(const char* what) {
+    uint64_t unsignedInt(uint64_t lo, uint64_t hi, std::string_view what) {
         const uint64_t v = unsignedInt();
-        if (v > UINT32_MAX) {
-            fail(std::string("the save's ") + what + " is out of range");
+        if (v < lo || v > hi) {
+            outOfRange(what);
         }
-        return static_cast<uint32_t>(v);
+        return v;
+    }
+    uint32_t uint32(std::string_view what) {
+        return static_cast<uint32_t>(unsignedInt(0, UINT32_MAX, what));
     }
     // A fraction that must lie in lo..hi (never NaN) to mean anything to the game.
-    double real64(double lo, double hi, const char* what) {
+    double real64(double lo, double hi, std::string_view what) {
         return inRange(bitsOf<double>(unsignedInt()), lo, hi, what);
     }
-    float real32(float lo, float hi, const char* what) {
+    float real32(float lo, float hi, std::string_view what) {
         return static_cast<float>(inRange(bitsOf<float>(uint32(what)), lo, hi, what));
     }
     bool flag() {
@@ -251,9 +238,12 @@ public:
     bool done() const { return at_ == in_.size(); }
 
 private:
-    static double inRange(double v, double lo, double hi, const char* what) {
+    [[noreturn]] static void outOfRange(std::string_view what) {
+        fail("the save's " + std::string(what) + " is out of range");
+    }
+    static double inRange(double v, double lo, double hi, std::string_view what) {
         if (!(v >= lo && v <= hi)) {
-            fail(std::string("the save's ") + what + " is out of range");
+            outOfRange(what);
         }
         return v;
     }
@@ -261,9 +251,6 @@ private:
     std::span<const uint8_t> in_;
     size_t at_ = 0;
 };
-
-// Every part is written and read by one pair of functions next to each other, in the hash's
-// order, so a field cannot be written without being read.
 
 // Row y of the surface as Cls leaves it on a level: the level picture's row at the left, black
 // beyond and below. Made a row at a time, so no second surface is kept for comparing.
@@ -280,45 +267,8 @@ Backdrop backdropFor(const OwnLevelPtr& level) {
     return level ? backdropOf(*level) : levelBackdrop();
 }
 
-void writePlayfield(Writer& w, const Playfield& p, PixelCoding coding, const OwnLevelPtr& level) {
-    w.unsignedInt(static_cast<uint8_t>(coding));
-    if (coding == PixelCoding::againstLevel) {
-        const Backdrop b = backdropFor(level);
-        std::array<Colour, kPlayfieldPixelsW> row;
-        for (int y = 0; y < kPlayfieldPixelsH; ++y) {
-            w.coloursAgainst(p.row(y), clearedRow(b, y, row), kPlayfieldPixelsW);
-        }
-    } else {
-        w.colours(p.pixels().data(), p.pixels().size());
-    }
-    w.integer(p.drawWidth());
-    w.integer(p.drawMode);
-    w.real(p.Left);
-    w.real(p.Top);
-}
-
-void readPlayfield(Reader& r, Playfield& p, std::vector<Colour>& pixels, const OwnLevelPtr& level) {
-    pixels.resize(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
-    const uint64_t coding = r.unsignedInt();
-    if (coding == static_cast<uint8_t>(PixelCoding::againstLevel)) {
-        const Backdrop b = backdropFor(level);
-        std::array<Colour, kPlayfieldPixelsW> row;
-        for (int y = 0; y < kPlayfieldPixelsH; ++y) {
-            r.coloursAgainst(pixels.data() + static_cast<size_t>(y) * kPlayfieldPixelsW,
-                             clearedRow(b, y, row), kPlayfieldPixelsW);
-        }
-    } else if (coding == static_cast<uint8_t>(PixelCoding::whole)) {
-        r.colours(pixels.data(), pixels.size());
-    } else {
-        Reader::fail("the save's pixels are written in a way this game does not know");
-    }
-    p.restorePixels(pixels);
-    p.setDrawWidth(static_cast<int32_t>(r.integer(1, kMaxPenWidth, "pen width")));
-    p.drawMode = r.int16("draw mode");
-    p.Left = r.real32(-kMaxPlacementTwips, kMaxPlacementTwips, "playfield Left");
-    p.Top = r.real32(-kMaxPlacementTwips, kMaxPlacementTwips, "playfield Top");
-}
-
+// The level picture is written and read before the world's fields: the surface may be written
+// against it.
 void writeOwnLevel(Writer& w, const OwnLevelPtr& level) {
     w.flag(level != nullptr);
     if (level) {
@@ -340,110 +290,138 @@ OwnLevelPtr readOwnLevel(Reader& r) {
     return level;
 }
 
-void writeRocks(Writer& w, const RockTable& t) {
-    w.integer(t.rockcount);
-    w.integer(t.crowdClean);
-    for (const Rock& k : t.rocks) {
-        const int64_t fields[] = {int64_t{k.xt},        int64_t{k.yt},       int64_t{k.x},
-                                  int64_t{k.y},         int64_t{k.xdis},     int64_t{k.ydis},
-                                  int64_t{k.type},      int64_t{k.subtype},  int64_t{k.count},
-                                  int64_t{k.fullcount}, int64_t{k.countstep}};
-        static_assert(std::size(fields) == kRockFields);
-        for (const int64_t v : fields) {
-            w.integer(v);
+// The world's fields as the description (app/fields.hpp) lists them: a signed number zigzagged,
+// an unsigned one as it is, a fraction as its bits, a text by its length and then its bytes.
+class WriteFields {
+public:
+    WriteFields(Writer& w, PixelCoding coding, const OwnLevelPtr& level)
+        : w_(w), coding_(coding), level_(level) {}
+
+    template <typename F> void integer(std::string_view, F&& field, const FieldRules&) {
+        const auto v = valueOf(field);
+        if constexpr (std::is_signed_v<decltype(v)>) {
+            w_.integer(v);
+        } else {
+            w_.unsignedInt(v);
         }
     }
-}
-
-void readRocks(Reader& r, RockTable& t) {
-    t.rockcount = static_cast<int16_t>(r.integer(0, kLastRockIndex, "rockcount"));
-    t.crowdClean = static_cast<int16_t>(r.integer(-1, kLastRockIndex, "crowd mark"));
-    for (Rock& k : t.rocks) {
-        k.xt = r.int32();
-        k.yt = r.int16();
-        k.x = r.int32();
-        k.y = r.int32();
-        k.xdis = r.int16();
-        k.ydis = r.int16();
-        k.type = r.int16();
-        k.subtype = r.int16();
-        k.count = r.int16();
-        k.fullcount = r.int16();
-        k.countstep = r.int16();
+    template <typename T> void real(std::string_view, T v, const FieldRules&) { w_.real(v); }
+    void flag(std::string_view, bool v, const FieldRules&) { w_.flag(v); }
+    void text(std::string_view, const std::string& s, const FieldRules&) { w_.text(s); }
+    void texts(std::string_view, const std::vector<std::string>& all, const FieldRules&) {
+        w_.unsignedInt(all.size());
+        for (const std::string& s : all) {
+            w_.text(s);
+        }
     }
-}
+    void pixels(const Playfield& p) {
+        w_.unsignedInt(static_cast<uint8_t>(coding_));
+        if (coding_ == PixelCoding::againstLevel) {
+            const Backdrop b = backdropFor(level_);
+            std::array<Colour, kPlayfieldPixelsW> row;
+            for (int y = 0; y < kPlayfieldPixelsH; ++y) {
+                w_.coloursAgainst(p.row(y), clearedRow(b, y, row), kPlayfieldPixelsW);
+            }
+        } else {
+            w_.colours(p.pixels().data(), p.pixels().size());
+        }
+    }
+    void ownLevel(const OwnLevelPtr&) {} // written first
 
-// The vehicle's fields in one table, so writing and reading cannot disagree on their order.
-template <typename V, typename F> void eachVehicleField(V& v, F&& f) {
-    f(v.bodyx1), f(v.bodyy1), f(v.bodyx2), f(v.bodyy2), f(v.xspeed), f(v.yspeed), f(v.bodylength),
-        f(v.bodyangle), f(v.bodydy), f(v.bodydx), f(v.speeddiv), f(v.airborne), f(v.gunx),
-        f(v.guny), f(v.guntipx), f(v.guntipy), f(v.gunlength), f(v.gunangle), f(v.gundy),
-        f(v.gundx);
-}
-
-template <typename K, typename F> void eachKeyFlag(K& k, F&& f) {
-    f(k.leftkey), f(k.rightkey), f(k.gunleftkey), f(k.gunrightkey), f(k.firekey), f(k.trigger);
-}
-
-template <typename G, typename F> void eachGameFlag(G& g, F&& f) {
-    f(g.paused), f(g.passthrough), f(g.weapon), f(g.paintmode), f(g.brushwidth), f(g.dropbullets),
-        f(g.dropping), f(g.painting), f(g.stage);
-}
-
-// Reads a field of the type it is stored in.
-struct ReadField {
-    Reader& r;
-    void operator()(int16_t& v) const { v = r.int16(); }
-    void operator()(int32_t& v) const { v = r.int32(); }
+private:
+    Writer& w_;
+    PixelCoding coding_;
+    const OwnLevelPtr& level_;
 };
 
-void writeList(Writer& w, const ListBox& l) {
-    w.unsignedInt(l.entries.size());
-    for (const std::string& e : l.entries) {
-        w.text(e);
-    }
-    w.integer(l.selected);
-}
+// Reads each field back within its rules, naming it in the message when it is not.
+class ReadFields {
+public:
+    ReadFields(Reader& r, uint64_t version, std::vector<Colour>& pixels, const OwnLevelPtr& level)
+        : r_(r), version_(version), pixels_(pixels), level_(level) {}
 
-void readList(Reader& r, ListBox& l) {
-    const uint64_t n = r.unsignedInt();
-    if (n > kMaxListEntries) {
-        Reader::fail("the save holds a list too long for the panel");
+    template <typename F> void integer(std::string_view, F&& field, const FieldRules& rules) {
+        using T = ValueOf<F>;
+        if (!held(rules)) {
+            return;
+        }
+        const std::string_view what = !rules.what.empty() ? rules.what
+                                      : sizeof(T) == 2    ? "16-bit value"
+                                                          : "32-bit value";
+        if constexpr (std::is_signed_v<T>) {
+            store(field, static_cast<T>(r_.integer(lowestOf<T>(rules), highestOf<T>(rules), what)));
+        } else {
+            const uint64_t v = r_.unsignedInt(lowestOf<T>(rules), highestOf<T>(rules), what);
+            if (rules.odd && (v & 1) == 0) {
+                Reader::fail("the save's " + std::string(what) + " is damaged");
+            }
+            store(field, static_cast<T>(v));
+        }
     }
-    l.entries.clear();
-    for (uint64_t i = 0; i < n; ++i) {
-        l.entries.push_back(r.text("list entry"));
+    void real(std::string_view, double& v, const FieldRules& rules) {
+        if (held(rules)) {
+            v = r_.real64(lowestOf<double>(rules), highestOf<double>(rules), named(rules));
+        }
     }
-    l.selected = static_cast<int>(r.integer(-1, static_cast<int64_t>(n) - 1, "list position"));
-}
+    void real(std::string_view, float& v, const FieldRules& rules) {
+        if (held(rules)) {
+            v = r_.real32(lowestOf<float>(rules), highestOf<float>(rules), named(rules));
+        }
+    }
+    void flag(std::string_view, bool& v, const FieldRules& rules) {
+        if (held(rules)) {
+            v = r_.flag();
+        }
+    }
+    void text(std::string_view, std::string& s, const FieldRules& rules) {
+        if (held(rules)) {
+            s = r_.text(rules.what);
+        }
+    }
+    void texts(std::string_view, std::vector<std::string>& all, const FieldRules& rules) {
+        if (!held(rules)) {
+            return;
+        }
+        const uint64_t n = r_.unsignedInt();
+        if (n > kMaxListEntries) {
+            Reader::fail("the save holds a list too long for the panel");
+        }
+        all.clear();
+        for (uint64_t i = 0; i < n; ++i) {
+            all.push_back(r_.text(rules.what));
+        }
+    }
+    void pixels(Playfield& p) {
+        pixels_.resize(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
+        const uint64_t coding = r_.unsignedInt();
+        if (coding == static_cast<uint8_t>(PixelCoding::againstLevel)) {
+            const Backdrop b = backdropFor(level_);
+            std::array<Colour, kPlayfieldPixelsW> row;
+            for (int y = 0; y < kPlayfieldPixelsH; ++y) {
+                r_.coloursAgainst(pixels_.data() + static_cast<size_t>(y) * kPlayfieldPixelsW,
+                                  clearedRow(b, y, row), kPlayfieldPixelsW);
+            }
+        } else if (coding == static_cast<uint8_t>(PixelCoding::whole)) {
+            r_.colours(pixels_.data(), pixels_.size());
+        } else {
+            Reader::fail("the save's pixels are written in a way this game does not know");
+        }
+        p.restorePixels(pixels_);
+    }
+    void ownLevel(OwnLevelPtr&) {} // read first
 
-void writePanel(Writer& w, const Panel& p) {
-    w.flag(p.visible);
-    writeList(w, p.typelist);
-    writeList(w, p.subtypelist);
-    w.text(p.typelbl);
-    w.text(p.subtypelbl);
-    for (const PanelTextField& f : kPanelTextFields) {
-        w.text(p.*f.text);
+private:
+    // A field added after the save was written is not in it.
+    bool held(const FieldRules& rules) const { return rules.since <= version_; }
+    static std::string_view named(const FieldRules& rules) {
+        return rules.what.empty() ? "fraction" : rules.what;
     }
-    for (const PanelCheckField& f : kPanelCheckFields) {
-        w.flag(p.*f.ticked);
-    }
-}
 
-void readPanel(Reader& r, Panel& p) {
-    p.visible = r.flag();
-    readList(r, p.typelist);
-    readList(r, p.subtypelist);
-    p.typelbl = r.text("type caption");
-    p.subtypelbl = r.text("subtype caption");
-    for (const PanelTextField& f : kPanelTextFields) {
-        p.*f.text = r.text(f.name);
-    }
-    for (const PanelCheckField& f : kPanelCheckFields) {
-        p.*f.ticked = r.flag();
-    }
-}
+    Reader& r_;
+    uint64_t version_;
+    std::vector<Colour>& pixels_;
+    const OwnLevelPtr& level_;
+};
 
 } // namespace
 
@@ -455,26 +433,9 @@ std::vector<uint8_t> takeSnapshot(const Game& g, uint64_t passes, PixelCoding co
     w.unsignedInt(0); // the name's end
     w.unsignedInt(kSaveVersion);
     w.unsignedInt(passes);
-    // The level before the surface, which may be written against it.
     writeOwnLevel(w, g.ownLevel);
-    writePlayfield(w, g.picground, coding, g.ownLevel);
-    writeRocks(w, g.rocks);
-    eachVehicleField(g.vehicle, [&](auto v) { w.integer(v); });
-    eachKeyFlag(g.keys, [&](auto v) { w.integer(v); });
-    writePanel(w, g.panel);
-    w.unsignedInt(g.timer2.interval);
-    w.flag(g.timer2.enabled);
-    w.unsignedInt(g.timer2.since);
-    w.unsignedInt(g.rng.state);
-    w.unsignedInt(g.rng.inc);
-    w.integer(g.passstart);
-    w.integer(g.aimangle);
-    w.real(g.pi);
-    w.real(g.degtorad);
-    eachGameFlag(g, [&](auto v) { w.integer(v); });
-    w.unsignedInt(g.now);
-    w.unsignedInt(g.beeps);
-    w.flag(g.ended);
+    WriteFields fields(w, coding, g.ownLevel);
+    visitFields(fields, g);
     return w.take();
 }
 
@@ -493,38 +454,20 @@ void restoreSnapshot(std::span<const uint8_t> bytes, Game& into, uint64_t& passe
     }
     // The new world is built aside and handed over whole, so a bad byte leaves `into` alone. The
     // place it is built in is kept from one restore to the next: a rewind restores every frame,
-    // and a fresh surface each time would cost more than the decoding.
+    // and a fresh surface each time would cost more than the decoding. An older save starts
+    // from a new world, so the fields it does not hold keep what a new game gives them.
     thread_local std::unique_ptr<World> aside;
     thread_local std::vector<Colour> pixels;
-    if (!aside) {
+    if (!aside || version < kSaveVersion) {
         aside = std::make_unique<World>();
     }
     World* w = aside.get();
     Game& g = w->game;
     w->passes = r.unsignedInt();
     g.ownLevel = readOwnLevel(r);
-    readPlayfield(r, g.picground, pixels, g.ownLevel);
+    ReadFields fields(r, version, pixels, g.ownLevel);
+    visitFields(fields, g);
     g.picground.setBackdrop(backdropFor(g.ownLevel));
-    readRocks(r, g.rocks);
-    eachVehicleField(g.vehicle, ReadField{r});
-    eachKeyFlag(g.keys, ReadField{r});
-    readPanel(r, g.panel);
-    g.timer2.interval = r.uint32("timer interval");
-    g.timer2.enabled = r.flag();
-    g.timer2.since = r.uint32("timer reading");
-    g.rng.state = r.unsignedInt();
-    g.rng.inc = r.unsignedInt();
-    if ((g.rng.inc & 1) == 0) {
-        Reader::fail("the save's generator is damaged");
-    }
-    g.passstart = r.int32();
-    g.aimangle = r.int16();
-    g.pi = r.real64(-kMaxAngleFactor, kMaxAngleFactor, "pi");
-    g.degtorad = r.real64(-kMaxAngleFactor, kMaxAngleFactor, "degtorad");
-    eachGameFlag(g, ReadField{r});
-    g.now = r.uint32("clock");
-    g.beeps = r.uint32("beep count");
-    g.ended = r.flag();
     if (!r.done()) {
         Reader::fail("the save has bytes past its end");
     }
