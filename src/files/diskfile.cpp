@@ -64,6 +64,16 @@ bool hasSaveChunk(std::span<const uint8_t> file) {
 
 namespace {
 
+// One read(2), again when a signal interrupts it.
+ssize_t readSome(int fd, void* into, size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(fd, into, n);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
 // Reads the file into `bytes` (a byte vector or a string): see readFile.
 template <typename Bytes> std::string readWhole(const std::string& path, Bytes& bytes, size_t cap) {
     // Opened without waiting: a FIFO or a device named as a file would otherwise hold the game
@@ -93,38 +103,27 @@ template <typename Bytes> std::string readWhole(const std::string& path, Bytes& 
     }
     // Read to the end rather than to the size seen: the file may be growing or shrinking. The
     // size seen is read into room of its own, and only what comes after it makes the room grow,
-    // so a file as large as the cap never takes twice its size.
+    // so a file as large as the cap never takes twice its size: once the room is full, one byte
+    // more says whether there is more.
     Bytes data(static_cast<size_t>(st.st_size), 0);
     size_t have = 0;
     for (;;) {
-        if (have == data.size()) {
-            if (data.size() > cap) {
-                return fail(tooLarge);
-            }
-            uint8_t probe[1];
-            const ssize_t more = ::read(fd, probe, sizeof probe);
-            if (more < 0 && errno == EINTR) {
-                continue;
-            }
-            if (more < 0) {
-                return fail("cannot read " + session::quoted(path) + ": " + std::strerror(errno));
-            }
-            if (more == 0) {
-                break;
-            }
-            data.resize(std::min(cap + 1, std::max(data.size() * 2, kReadStep)));
-            data[have++] = static_cast<typename Bytes::value_type>(probe[0]);
-            continue;
+        uint8_t probe[1];
+        const bool full = have == data.size();
+        if (full && data.size() > cap) {
+            return fail(tooLarge);
         }
-        const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n = full ? readSome(fd, probe, sizeof probe)
+                               : readSome(fd, data.data() + have, data.size() - have);
         if (n < 0) {
             return fail("cannot read " + session::quoted(path) + ": " + std::strerror(errno));
         }
         if (n == 0) {
             break;
+        }
+        if (full) {
+            data.resize(std::min(cap + 1, std::max(data.size() * 2, kReadStep)));
+            data[have] = static_cast<typename Bytes::value_type>(probe[0]);
         }
         have += static_cast<size_t>(n);
     }

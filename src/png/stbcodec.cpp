@@ -11,24 +11,8 @@
 // Third-party code, built as Debian ships it: stb_image's PNG reader (its implementation is
 // built with the shared walk, chunks.cpp) and stb_image_write's deflate, nothing that touches
 // files.
-#include "png/stbconfig.hpp"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Weverything"
-#elif defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#endif
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#elif defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "png/stbconfig.hpp"
 
 #include <algorithm>
 #include <array>
