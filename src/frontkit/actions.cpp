@@ -116,7 +116,7 @@ constexpr std::array kRows{
               false,
               kWindow,
               "a file dropped",
-              "a save loads; a picture becomes a new game's level",
+              "a save loads; a picture becomes a new game's level; a recording plays",
               {}},
     ActionRow{none,
               {},
