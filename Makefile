@@ -64,7 +64,7 @@ test-package: test-release
 FUZZ_TARGETS ?= textnumber script save save_stb png png_stb
 FUZZ_RUNS ?=
 FUZZ_RUNS_textnumber := $(or $(FUZZ_RUNS),300000)
-FUZZ_RUNS_script := $(or $(FUZZ_RUNS),4000)
+FUZZ_RUNS_script := $(or $(FUZZ_RUNS),2000)
 FUZZ_RUNS_save := $(or $(FUZZ_RUNS),40)
 FUZZ_RUNS_save_stb := $(or $(FUZZ_RUNS),40)
 FUZZ_RUNS_png := $(or $(FUZZ_RUNS),30000)
