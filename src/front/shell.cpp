@@ -56,53 +56,6 @@ struct SystemClock {
     void spin() const { std::this_thread::yield(); }
 };
 
-// True when the kernel offers a GPU to render with: a DRM render node.
-bool hasGpuRenderNode() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        if (entry.path().filename().string().starts_with("renderD")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// True when SDL chose OpenGL on its own and the driver behind it is a software rasteriser.
-bool rendersThroughSoftwareGl(SDL_Renderer* renderer) {
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
-        return false; // the player asked for a renderer: keep it
-    }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) {
-        return false;
-    }
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (getString == nullptr) {
-        return false;
-    }
-    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-    return name != nullptr &&
-           (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
-            std::strstr(name, "Software") != nullptr);
-}
-
-// The frame texture in the format the window shows, when the renderer takes it, so the last copy
-// of each frame is a plain one.
-uint32_t frameFormat(SDL_Window* window, SDL_Renderer* renderer) {
-    const uint32_t windowFormat = SDL_GetWindowPixelFormat(window);
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
-            if (info.texture_formats[i] == windowFormat) {
-                return windowFormat;
-            }
-        }
-    }
-    return SDL_PIXELFORMAT_ARGB8888;
-}
-
 // SDL asks every video driver in turn whether it can open a window. Its Wayland driver asks
 // libwayland to connect, and libwayland says on standard error why it cannot (with no
 // XDG_RUNTIME_DIR, say), even when another driver goes on to open the window, or none does and
@@ -160,21 +113,7 @@ Shell::~Shell() {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
-    if (sharp_ != nullptr) {
-        SDL_DestroyTexture(sharp_);
-    }
-    if (frame_ != nullptr) {
-        SDL_DestroyTexture(frame_);
-    }
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
+    screen_.reset(); // the window and its textures, before SDL goes
     SDL_Quit();
 }
 
@@ -230,64 +169,20 @@ bool Shell::open() {
             std::fprintf(stderr, "wreckhaul: %s\n", refusal.c_str());
         }
     }
-    uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    if (settings_.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    window_ = SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.w, size.h, flags);
-    if (window_ == nullptr) {
-        std::fprintf(stderr, "wreckhaul: %s\n", SDL_GetError());
+    screen_ = std::make_unique<Screen>(windowedScaling_);
+    if (const std::string why = screen_->open(size, settings_.fullscreen, options_.scale);
+        !why.empty()) {
+        std::fprintf(stderr, "wreckhaul: %s\n", why.c_str());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, std::min(kMinWindowW, size.w), std::min(kMinWindowH, size.h));
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && !hasGpuRenderNode()) {
-        // No GPU at all: SDL's own software renderer from the start. Trying OpenGL first would
-        // load Mesa's emulation (LLVM alone is about 55 MB) and keep it resident for nothing.
-        if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr) {
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    } else {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (renderer_ != nullptr && rendersThroughSoftwareGl(renderer_)) {
-        // OpenGL emulated on the processor costs three times what SDL's own software renderer
-        // does for one full-window picture a pass; a machine without a GPU gets the latter.
-        SDL_DestroyRenderer(renderer_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr) {
-        std::fprintf(stderr, "wreckhaul: %s\n", SDL_GetError());
-        return false;
-    }
-    // Colour values are r + 256 g + 65536 b: exactly SDL's XBGR8888 words.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kViewPixelsW, kViewPixelsH);
-    if (texture_ == nullptr) {
-        std::fprintf(stderr, "wreckhaul: %s\n", SDL_GetError());
-        return false;
-    }
-    if (SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
-        frame_ = SDL_CreateTexture(renderer_, frameFormat(window_, renderer_),
-                                   SDL_TEXTUREACCESS_TARGET, kViewPixelsW, kViewPixelsH);
-        maxTextureW_ = info.max_texture_width;
-        maxTextureH_ = info.max_texture_height;
-    }
-    if (frame_ != nullptr) {
-        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest); // whole factors, crisp pixels
-    }
-    refreshPlacement();
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr; // nothing is saved
-    ImGui_ImplSDL2_InitForSDLRenderer(window_);
-    ImGui_ImplSDLRenderer_Init(renderer_);
+    ImGui_ImplSDL2_InitForSDLRenderer(screen_->window());
+    ImGui_ImplSDLRenderer_Init(screen_->renderer());
     stylePanel();
     imgui_ = true;
-    painter_ = std::make_unique<OverlayPainter>(renderer_);
+    painter_ = std::make_unique<OverlayPainter>(screen_->renderer());
     // The command line's --mute and --volume win over what was kept.
     audio_ = std::make_unique<Audio>(options_.volume != kDefaultVolume ? options_.volume
                                                                        : settings_.volume,

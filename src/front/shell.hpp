@@ -1,7 +1,9 @@
-// The SDL2 shell around the core: it opens the window, turns SDL events into the game's
-// handlers at the event step, shows the view scaled to the window with the front end's overlays
-// and status line at the window's own resolution, plays what the world made heard and paces the
-// passes.
+// The SDL2 shell around the game's driver: it opens the window, turns SDL events into the
+// driver's inputs and the front end's own actions at the event step, shows the frame on its
+// screen with the overlays and status line at the window's own resolution, plays what the world
+// made heard and paces the passes. Its parts: the screen (screen.hpp), the saves list
+// (savelist.hpp), events in (shell_input.cpp), the frame (shell_frame.cpp), files and time
+// (shell_time.cpp).
 #pragma once
 
 #include "app/game.hpp"
@@ -11,6 +13,7 @@
 #include "front/options.hpp"
 #include "front/overlaypainter.hpp"
 #include "front/savelist.hpp"
+#include "front/screen.hpp"
 #include "front/settings.hpp"
 #include "front/viewfit.hpp"
 #include "frontkit/actions.hpp"
@@ -57,12 +60,12 @@ public:
     void run();
 
     Game& game() { return driver_.game(); }
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() const { return screen_ ? screen_->window() : nullptr; }
     const Options& options() const { return options_; }
     const Settings& settings() const { return settings_; }
     const frontkit::Overlays& overlays() const { return overlays_; }
     // Where the view lies in the window's pixels now, and how it got there.
-    const ViewRect& viewPlace() const { return place_; }
+    const ViewRect& viewPlace() const { return screen_->place(); }
     bool brushMode() const { return brushMode_; }
     // The sound device, open or silent, from open() on.
     const Audio& audio() const { return *audio_; }
@@ -103,11 +106,9 @@ private:
     // Keeps what the player changed for the next start (when the game has a settings file).
     void keepSettings();
     void toggleScaling();
-    bool fullscreen() const;
-    // The finished frame into the window at its place, over the bars.
-    void showFrame();
-    void refreshPlacement();
-    ViewPixel viewPixelOf(int windowX, int windowY) const;
+    ViewPixel viewPixelOf(int windowX, int windowY) const {
+        return screen_->viewPixelOf(windowX, windowY);
+    }
     bool panelHoldsMouse(int viewX, int viewY) const;
     void fitImGuiToView();
     void takeScreenshot();
@@ -124,23 +125,9 @@ private:
     void tell(const std::string& text);
 
     Options options_;
-    Settings settings_; // as read at the start, changed by the player since
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    // The 800 x 600 frame (view and panel), copied scaled into the window; none where the
-    // renderer cannot draw into textures, and then the frame goes straight to the window.
-    SDL_Texture* frame_ = nullptr;
-    // The frame enlarged by sharpFactor_ on its way to a place that is not a whole factor.
-    SDL_Texture* sharp_ = nullptr;
-    int sharpFactor_ = 0;
-    int maxTextureW_ = 0; // the renderer's largest texture; 0 for no limit
-    int maxTextureH_ = 0;
-    Scaling windowedScaling_ = Scaling::whole;
-    Scaling fullscreenScaling_ = Scaling::fit;
-    ViewRect place_{0, 0, kViewPixelsW, kViewPixelsH}; // renderer output pixels
-    float outputPerWindowX_ = 1; // renderer output pixels per window coordinate (high-DPI)
-    float outputPerWindowY_ = 1;
+    Settings settings_;                        // as read at the start, changed by the player since
+    Scaling windowedScaling_ = Scaling::whole; // as asked for, until the screen opens
+    std::unique_ptr<Screen> screen_;           // the window and its picture, from open() on
     frontkit::Overlays overlays_;
     std::unique_ptr<OverlayPainter> painter_;
     frontkit::PassMeter passMeter_;

@@ -81,7 +81,7 @@ void Shell::handle(const SDL_Event& event) {
             return;
         }
     } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        refreshPlacement();
+        screen_->refreshPlacement();
         forcePresent_ = true;
     } else if (e.type == SDL_RENDER_TARGETS_RESET) {
         forcePresent_ = true; // the frame texture lost its picture; it is drawn whole again
@@ -395,12 +395,6 @@ bool Shell::panelHoldsMouse(int viewX, int viewY) const {
     return io.WantCaptureMouse && ImGui::IsMousePosValid(&io.MousePos) &&
            static_cast<int>(std::floor(io.MousePos.x)) == viewX &&
            static_cast<int>(std::floor(io.MousePos.y)) == viewY;
-}
-
-ViewPixel Shell::viewPixelOf(int windowX, int windowY) const {
-    return viewPixelAt(
-        place_, static_cast<int>(std::floor(static_cast<float>(windowX) * outputPerWindowX_)),
-        static_cast<int>(std::floor(static_cast<float>(windowY) * outputPerWindowY_)));
 }
 
 } // namespace wh::front

@@ -158,7 +158,7 @@ void Shell::saveNow() {
 }
 
 void Shell::openSaveList() {
-    saveList_.open(renderer_, options_.dataPath);
+    saveList_.open(screen_->renderer(), options_.dataPath);
 }
 
 void Shell::closeSaveList() {

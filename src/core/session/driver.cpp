@@ -38,6 +38,7 @@ Driver::Driver(const WorldFiles& files)
 void Driver::start(uint64_t seed, OwnLevelPtr level) {
     player_.reset();
     rewinding_ = false;
+    fast_ = false;
     played_ = false;
     session_.start(seed, std::move(level));
 }
