@@ -35,6 +35,9 @@ test-release: deps
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
 
+# The sanitizer build (CMakePresets.json) is optimised at -O1 with line tables only (-g1), as
+# sanitizers are usually run: it compiles in half the time of -O2 -g, and a report still names
+# the file and line of every frame.
 test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
@@ -77,7 +80,7 @@ FUZZ_MAX_LEN_png := 1024
 FUZZ_MAX_LEN_png_stb := 1024
 fuzz: deps
 	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	    -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g -fsanitize=fuzzer-no-link" \
+	    -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g1 -fsanitize=fuzzer-no-link" \
 	    -DWRECKHAUL_SANITIZE=ON -DWRECKHAUL_FRONT=OFF -DWRECKHAUL_BENCH=OFF
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix wreckhaul_libfuzzer_,$(FUZZ_TARGETS))
 	mkdir -p $(addprefix build/fuzz/corpus-,$(FUZZ_TARGETS))
