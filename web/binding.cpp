@@ -168,6 +168,11 @@ EMSCRIPTEN_KEEPALIVE int wh_brush_width() {
     return web().game->brushwidth;
 }
 
+// Twips to a pixel: the scale of every position the game gives in twips.
+EMSCRIPTEN_KEEPALIVE int wh_twips_per_pixel() {
+    return kTwipsPerPixel;
+}
+
 // The panel's designed layout, the desktop's own, as lines of text (see
 // frontkit::panelLayoutText): the page builds its controls from it.
 EMSCRIPTEN_KEEPALIVE const char* wh_panel_layout() {

@@ -1,8 +1,6 @@
 // The "Rocks" panel as form controls at their designed place and size, riding on the playfield
 // and hidden until p; what the player does with them reaches the game as the session's inputs.
 
-export const kTwips = 15; // to the pixel
-
 // The panel's layout as the game designed it, read from the module (wh_panel_layout): the panel
 // on the playfield and its controls on it (twips), in tab order, then the labels that never take
 // the focus. A label with a caption of its own is named by it; one the game writes ("code") by
@@ -30,6 +28,7 @@ export class PanelView {
     this.page = page;
     this.controls = {};
     this.box = null; // the panel on the playfield, twips, and its caption
+    this.twips = page.w._wh_twips_per_pixel(); // the game's own scale
     this.layout = [];
   }
 
@@ -39,8 +38,8 @@ export class PanelView {
     this.layout = layout.controls;
     const panel = document.getElementById("panel");
     panel.querySelector("legend").textContent = this.box.caption;
-    panel.style.width = this.box.width / kTwips + "px";
-    panel.style.height = this.box.height / kTwips + "px";
+    panel.style.width = this.box.width / this.twips + "px";
+    panel.style.height = this.box.height / this.twips + "px";
     this.controls = {};
     for (const [name, kind, left, top, width, height] of this.layout) {
       let el;
@@ -74,10 +73,10 @@ export class PanelView {
       el.classList.add("c");
       if (kind !== "label") el.dataset.field = name;
       el.setAttribute("aria-label", name);
-      el.style.left = left / kTwips + "px";
-      el.style.top = top / kTwips + "px";
-      el.style.width = width / kTwips + "px";
-      el.style.height = height / kTwips + "px";
+      el.style.left = left / this.twips + "px";
+      el.style.top = top / this.twips + "px";
+      el.style.width = width / this.twips + "px";
+      el.style.height = height / this.twips + "px";
       panel.appendChild(el); // over the frame drawn by the fieldset, at its designed place
       if (kind !== "label") this.controls[name] = { el, kind };
     }
@@ -93,8 +92,8 @@ export class PanelView {
     const visible = w._wh_panel_visible() !== 0;
     if (panel.hidden === visible) panel.hidden = !visible;
     if (!visible) return;
-    panel.style.left = (w._wh_playfield_left() + this.box.left) / kTwips + "px";
-    panel.style.top = (w._wh_playfield_top() + this.box.top) / kTwips + "px";
+    panel.style.left = (w._wh_playfield_left() + this.box.left) / this.twips + "px";
+    panel.style.top = (w._wh_playfield_top() + this.box.top) / this.twips + "px";
     for (const name in this.controls) {
       const { el, kind } = this.controls[name];
       if (kind === "list") {
@@ -132,9 +131,9 @@ export class PanelView {
     const y0 = parseFloat(panel.style.top);
     c.save();
     c.fillStyle = "#d4d0c8";
-    c.fillRect(x0, y0, this.box.width / kTwips, this.box.height / kTwips);
+    c.fillRect(x0, y0, this.box.width / this.twips, this.box.height / this.twips);
     c.strokeStyle = "#808080";
-    c.strokeRect(x0 + 1.5, y0 + 7.5, this.box.width / kTwips - 3, this.box.height / kTwips - 9);
+    c.strokeRect(x0 + 1.5, y0 + 7.5, this.box.width / this.twips - 3, this.box.height / this.twips - 9);
     c.font = "11px monospace";
     c.textBaseline = "middle";
     c.fillStyle = "#d4d0c8";
@@ -142,10 +141,10 @@ export class PanelView {
     c.fillStyle = "#000";
     c.fillText(this.box.caption, x0 + 8, y0 + 7);
     for (const [name, kind, left, top, width, height] of this.layout) {
-      const x = x0 + left / kTwips;
-      const y = y0 + top / kTwips;
-      const w = width / kTwips;
-      const h = height / kTwips;
+      const x = x0 + left / this.twips;
+      const y = y0 + top / this.twips;
+      const w = width / this.twips;
+      const h = height / this.twips;
       let text = kind === "label" ? name : "";
       const control = this.controls[name];
       if (kind !== "label" && control) {
