@@ -1,6 +1,7 @@
-// The page's way into the game: one session over one Game, its inputs, passes, view, hash,
-// recording and replay, the time machine (undo, redo, rewinding, saves and level pictures as
-// bytes), the panel's model, the status line and the sounds, as plain C calls.
+// The page's way into the game: the game's driver (its passes, the player's inputs, recording,
+// replay and the time machine, files as bytes, and the notes it tells), the view, the hash, the
+// panel's model, and what the page shares with the window (the status line, the help, the
+// actions' table, the panel's layout, the sounds), as plain C calls.
 #include "app/playfield.hpp"
 #include "app/statehash.hpp"
 #include "app/view.hpp"
