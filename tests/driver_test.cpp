@@ -260,6 +260,32 @@ TEST(Driver, ALoadedEndedGamePlaysOnAndOnlyThePlayersPressesMakeItTheirs) {
     EXPECT_EQ(d.passes(), source.passes() + 2) << "it plays on";
 }
 
+// The world left for another is handed over once, before it goes, and only when the jump is made.
+TEST(Driver, TheWorldLeftIsHandedOverOnceBeforeAJumpReplacesIt) {
+    Driver d(files::worldFiles());
+    d.start(kSeed);
+    uint32_t clock = 0;
+    pass(d, clock, {PlayfieldPress{6000, 3000, 1}});
+    std::vector<uint64_t> left;
+    d.onLeaving([&left](const Session& s) { left.push_back(stateHash(s.game())); });
+    const std::vector<Colour> pixels(64 * 32, RGB(120, 80, 40));
+    const std::vector<uint8_t> picture = png::encodeRgb(pixels, 64, 32).bytes;
+    const std::string script = "wreckhaul-replay 1\nseed 5\ndump\n";
+    const std::vector<uint8_t> refused(script.begin(), script.end());
+
+    const uint64_t first = stateHash(d.game());
+    EXPECT_TRUE(d.undo());
+    EXPECT_TRUE(d.redo());
+    EXPECT_TRUE(left.empty()) << "undo and redo keep the world's making";
+    EXPECT_EQ(d.open(refused, "bad.sim", 3), Opened::refused);
+    EXPECT_TRUE(left.empty()) << "a refused recording replaces nothing";
+    ASSERT_TRUE(d.newGame(7));
+    ASSERT_EQ(left, std::vector<uint64_t>{first});
+    const uint64_t second = stateHash(d.game());
+    ASSERT_EQ(d.open(picture, "level.png", 8), Opened::picture);
+    EXPECT_EQ(left, (std::vector<uint64_t>{first, second})) << "once for a picture's new game";
+}
+
 TEST(Driver, TheWorldWaitsWhileAnOverlayIsOpen) {
     Driver d(files::worldFiles());
     d.start(kSeed);

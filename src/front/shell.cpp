@@ -96,6 +96,8 @@ Shell::Shell(Options options)
     : options_(std::move(options)),
       view_(static_cast<size_t>(kViewPixelsW) * kViewPixelsH, kWindowBackground),
       driver_(files::worldFiles()) {
+    // The world the player leaves for another is kept first, as at the game's end.
+    driver_.onLeaving([this](const session::Session&) { autosave(); });
     if (options_.fit) {
         windowedScaling_ = Scaling::fit;
     }

@@ -48,9 +48,11 @@ public:
     bool startUp(uint64_t seed);
     // Keeps the world as the autosave (the game is ending, or another world takes its place);
     // says so on standard error when it cannot be written. Only a world the player played is
-    // kept (see played_); otherwise, or without a data folder, the autosave stays as it was.
+    // kept (the driver's played()); otherwise, or without a data folder, the autosave stays as it
+    // was.
     void autosave();
-    // The file dropped on the window: a save loads, a picture starts a new game on it.
+    // The file dropped on the window: a save loads, a picture starts a new game on it, a
+    // recording plays.
     void openDropped(const std::string& path);
     // True while Backspace is held and the world runs backwards.
     bool rewinding() const { return driver_.rewinding(); }

@@ -357,8 +357,8 @@ void Shell::doAction(frontkit::Action action) {
     case Action::savesList:
         if (saveList_.shown()) {
             closeSaveList();
-        } else if (driver_.mayTravel("Loading")) {
-            openSaveList();
+        } else {
+            openSaveList(); // a save chosen is the driver's to load or refuse
         }
         break;
     case Action::undo:

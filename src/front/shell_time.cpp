@@ -131,10 +131,7 @@ void Shell::autosave() {
 }
 
 void Shell::newGame() {
-    if (driver_.mayTravel("New game")) {
-        autosave(); // the world left is kept first
-        driver_.newGame(clockSeed());
-    }
+    driver_.newGame(clockSeed());
 }
 
 void Shell::saveNow() {
@@ -187,17 +184,12 @@ void Shell::drawSaveList() {
 }
 
 void Shell::openBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
-    autosave(); // the world left is kept first
     driver_.open(bytes, name, clockSeed());
     showNews();
     forcePresent_ = true;
 }
 
 void Shell::openDropped(const std::string& path) {
-    if (!driver_.mayTravel("Opening a dropped file")) {
-        showNews();
-        return;
-    }
     std::vector<uint8_t> bytes;
     if (std::string error = files::readFile(path, bytes); !error.empty()) {
         tell("Not opened: " + error);

@@ -67,6 +67,20 @@ bool Driver::mayTravel(const char* what) {
     return true;
 }
 
+bool Driver::mayLeave(const char* what) {
+    if (!mayTravel(what)) {
+        return false;
+    }
+    handOver();
+    return true;
+}
+
+void Driver::handOver() {
+    if (leaving_) {
+        leaving_(session_);
+    }
+}
+
 bool Driver::play(Player player, const std::string& name) {
     if (recorder_) {
         tell({Note::notWhileRecording, "Playing a recording", {}});
@@ -115,6 +129,8 @@ std::string Driver::load(std::span<const uint8_t> file, const std::string& name,
 }
 
 Opened Driver::open(std::span<const uint8_t> file, const std::string& name, uint64_t seed) {
+    // Each kind is checked before the world left is handed over; a save is checked as it loads,
+    // and a refused one changes nothing.
     if (!files_.looksLikePicture(file)) {
         if (!mayTravel("Playing a recording")) {
             return Opened::refused;
@@ -125,11 +141,12 @@ Opened Driver::open(std::span<const uint8_t> file, const std::string& name, uint
             tell({Note::notPlayed, name, error});
             return Opened::refused;
         }
+        handOver();
         return play(std::move(*p), name) ? Opened::recording : Opened::refused;
     }
     if (files_.carriesWorld(file)) {
-        return mayTravel("Loading") && load(file, name, Loading::opened).empty() ? Opened::save
-                                                                                 : Opened::refused;
+        return mayLeave("Loading") && load(file, name, Loading::opened).empty() ? Opened::save
+                                                                                : Opened::refused;
     }
     if (!mayTravel("Opening a picture")) {
         return Opened::refused;
@@ -139,7 +156,9 @@ Opened Driver::open(std::span<const uint8_t> file, const std::string& name, uint
         tell({Note::notOpened, name, why});
         return Opened::refused;
     }
-    return newGame(seed, std::move(level)) ? Opened::picture : Opened::refused;
+    handOver();
+    startOver(seed, std::move(level));
+    return Opened::picture;
 }
 
 void Driver::work(uint32_t ms, bool waiting) {
@@ -238,28 +257,24 @@ void Driver::stepBack() {
     }
 }
 
-bool Driver::undo() {
-    if (!mayTravel("Undo")) {
+bool Driver::travel(const char* what, bool (Session::*step)(), Note done, Note none) {
+    if (!mayTravel(what)) {
         return false;
     }
-    const bool undone = session_.undo();
-    tell({undone ? Note::undone : Note::nothingToUndo, {}, {}});
-    if (undone) {
+    const bool taken = (session_.*step)();
+    tell({taken ? done : none, {}, {}});
+    if (taken) {
         session_.matchHeldKeys();
     }
-    return undone;
+    return taken;
+}
+
+bool Driver::undo() {
+    return travel("Undo", &Session::undo, Note::undone, Note::nothingToUndo);
 }
 
 bool Driver::redo() {
-    if (!mayTravel("Redo")) {
-        return false;
-    }
-    const bool redone = session_.redo();
-    tell({redone ? Note::redone : Note::nothingToRedo, {}, {}});
-    if (redone) {
-        session_.matchHeldKeys();
-    }
-    return redone;
+    return travel("Redo", &Session::redo, Note::redone, Note::nothingToRedo);
 }
 
 bool Driver::newGame(uint64_t seed) {
@@ -267,15 +282,19 @@ bool Driver::newGame(uint64_t seed) {
 }
 
 bool Driver::newGame(uint64_t seed, OwnLevelPtr level) {
-    if (!mayTravel("New game")) {
+    if (!mayLeave("New game")) {
         return false;
     }
+    startOver(seed, std::move(level));
+    return true;
+}
+
+void Driver::startOver(uint64_t seed, OwnLevelPtr level) {
     played_ = false;
     session_.markUndo();
     session_.start(seed, std::move(level));
     session_.matchHeldKeys();
     tell({game_->ownLevel ? Note::newGameOnPicture : Note::newGame, {}, {}});
-    return true;
 }
 
 void Driver::rewindKey(bool down) {

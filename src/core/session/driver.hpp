@@ -15,6 +15,7 @@
 #include "session/worldfiles.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -99,16 +100,25 @@ public:
     bool toggleFastReplay();
     // The player takes the game from a replay where it stands.
     void stopReplay();
-    // Whether the world may jump in time now; otherwise a note says why not.
-    bool mayTravel(const char* what);
+    // Called with the world about to give way to another (a new game, a save, a picture, a
+    // recording), once the jump is allowed: the window keeps it as the autosave there.
+    void onLeaving(std::function<void(const Session&)> keep) { leaving_ = std::move(keep); }
 
     // What the player should be told since this was last asked, oldest first.
     std::vector<Outcome> takeNews();
 
 private:
     void tell(Outcome o) { news_.push_back(std::move(o)); }
-    // The world jumped: it plays on even if it had ended, and holds the keys the player holds.
-    void afterJump();
+    // Whether the world may jump in time now; otherwise a note says why not.
+    bool mayTravel(const char* what);
+    // The same for a jump that replaces the world, which is then handed to onLeaving's keeper.
+    bool mayLeave(const char* what);
+    // The world about to give way to another, to onLeaving's keeper.
+    void handOver();
+    // A new game from the seed on `level`, the world left an undo step away.
+    void startOver(uint64_t seed, OwnLevelPtr level);
+    // Undo or redo: the session's step, and the note for a step taken or none there.
+    bool travel(const char* what, bool (Session::*step)(), Note done, Note none);
     bool replayWork();
     void replayTick();
     void endReplay(Player::Step step);
@@ -126,6 +136,7 @@ private:
     bool waiting_ = false; // this pass: the world waits on an overlay
     bool back_ = false;    // this pass went one back
     std::vector<Outcome> news_;
+    std::function<void(const Session&)> leaving_;
 };
 
 } // namespace wh::session
