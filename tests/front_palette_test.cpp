@@ -1,5 +1,6 @@
 // The palette: a choice sets the panel through its ordinary inputs and a click then spawns what
 // the entry names; a recipe's batch is there to be seen; every entry has a picture.
+#include "app/statehash.hpp"
 #include "app/window.hpp"
 #include "files/savefile.hpp"
 #include "frontkit/palette.hpp"
@@ -130,6 +131,54 @@ TEST(Palette, EveryRecipesBatchIsSeen) {
             }
         }
         EXPECT_GE(changed, 40);
+    }
+}
+
+// Undo takes back the click a choice prepared, as it takes back any click: the world is again as
+// it stood when the click came, the choice kept.
+TEST(Palette, UndoTakesBackTheClick) {
+    const auto entries = paletteEntries();
+    const auto bombs = std::find_if(entries.begin(), entries.end(), [](const PaletteEntry& e) {
+        return e.name == "handful of bombs";
+    });
+    ASSERT_NE(bombs, entries.end());
+    Play p;
+    for (int k = 0; k < 5; ++k) {
+        p.pass();
+    }
+    p.pass(paletteChoice(*bombs, p.panel()));
+    uint64_t beforeClick = 0;
+    p.pass(withClick({}), [&](const Game& g) { beforeClick = stateHash(g); });
+    for (int k = 0; k < 30; ++k) {
+        p.pass();
+    }
+    ASSERT_NE(stateHash(p.d->game()), beforeClick);
+    ASSERT_TRUE(p.d->undo());
+    EXPECT_EQ(stateHash(p.d->game()), beforeClick);
+    EXPECT_TRUE(paletteChosen(*bombs, p.panel()));
+}
+
+TEST(Palette, TheSummarySaysWhatAClickSpawns) {
+    struct Case {
+        const char* type;
+        const char* subtype;
+        const char* number;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"0", "0", "5", "choose a rock, then click the world"},
+        {"2", "0", "200", "a click on the world spawns liquid (200)"},
+        {"20", "22", "3", "a click on the world spawns plane (3)"},
+        {"20", "0", "1", "a click on the world spawns type 20 (1)"},
+        {"9", "0", "0", "the panel's # box asks for no rocks"},
+        {"9", "0", "x", "the panel's # box asks for no rocks"},
+    };
+    for (const Case& c : cases) {
+        Panel panel;
+        panel.typelbl = c.type;
+        panel.subtypelbl = c.subtype;
+        panel.number = c.number;
+        EXPECT_EQ(clickSummary(panel), c.said) << c.type << " " << c.number;
     }
 }
 

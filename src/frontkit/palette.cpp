@@ -3,6 +3,7 @@
 
 #include "app/playfield.hpp"
 #include "app/rng.hpp"
+#include "tools/textnumber.hpp"
 #include "world/rock.hpp"
 #include "world/rocktypes.hpp"
 
@@ -191,6 +192,26 @@ bool paletteChosen(const PaletteEntry& entry, const Panel& panel) {
         }
     }
     return true;
+}
+
+std::string clickSummary(const Panel& panel) {
+    const int16_t type = readField16(panel.typelbl);
+    const int16_t subtype = readField16(panel.subtypelbl);
+    if (type == T::none) {
+        return "choose a rock, then click the world";
+    }
+    const int16_t count = readField16(panel.number);
+    if (count <= 0) {
+        return "the panel's # box asks for no rocks";
+    }
+    std::string name = "type " + std::to_string(type);
+    for (const PaletteEntry& e : kEntries) {
+        if (!e.recipe && e.type == type && (e.subtype == kNoSubtype || e.subtype == subtype)) {
+            name = e.name;
+            break;
+        }
+    }
+    return "a click on the world spawns " + name + " (" + std::to_string(count) + ")";
 }
 
 namespace {

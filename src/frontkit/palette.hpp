@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,9 @@ std::vector<session::Input> paletteChoice(const PaletteEntry& entry, const Panel
 // Whether the panel holds `entry`'s choice now (its type, subtype where it reads one, and for a
 // recipe every box and tick), so the palette can show it chosen.
 bool paletteChosen(const PaletteEntry& entry, const Panel& panel);
+
+// One line heading the palette: what a click on the world spawns now, or why it spawns nothing.
+std::string clickSummary(const Panel& panel);
 
 // An entry's picture, kPaletteIconPixels game pixels square (a front end shows it enlarged),
 // drawn by the game's own drawing of its rocks on black.
