@@ -39,20 +39,26 @@ void pass(Driver& d, uint32_t& clock, const std::vector<Input>& inputs = {}, boo
     clock += kPassMillis;
 }
 
-// A recording of a short game with driving, a spawn and a command, and its passes.
+// A recording of a short game with driving, a spawn and a command, and its passes; the world's
+// hash after each pass, and where it stood at the recording's end.
 struct Recorded {
     std::string text;
     uint64_t passes = 0;
+    std::vector<uint64_t> hashAfter; // by passes played, from 0 (the start)
+    uint64_t endHash = 0;
 };
 
-Recorded record() {
+// `passes` passes; with `esc` the player's Esc ends the game in the last of them, and the world
+// at the end is the one just before it was typed.
+Recorded record(int passes = 300, bool esc = false) {
     Recorded r;
     std::ostringstream out;
     auto d = std::make_unique<Driver>(files::worldFiles());
     d->record(out);
     d->start(kSeed);
+    r.hashAfter.push_back(stateHash(d->game()));
     uint32_t clock = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < passes; ++i) {
         std::vector<Input> in;
         if (i == 10) {
             in.push_back(KeyDown{VirtualKey::right});
@@ -63,12 +69,49 @@ Recorded record() {
         } else if (i == 200) {
             in.push_back(Character{'g'});
         }
+        if (esc && i == passes - 1) {
+            // As the window sends Esc: its key, then the character that ends the game.
+            d->work(clock, false);
+            d->events(clock);
+            d->deliver(KeyDown{VirtualKey::escape});
+            r.endHash = stateHash(d->game());
+            d->deliver(Character{27});
+            d->tick();
+            EXPECT_TRUE(d->game().ended);
+            break;
+        }
         pass(*d, clock, in);
+        r.hashAfter.push_back(stateHash(d->game()));
+        r.endHash = r.hashAfter.back();
     }
     d->finishRecording();
     r.text = out.str();
     r.passes = d->passes();
     return r;
+}
+
+std::unique_ptr<Driver> playing(const Recorded& rec) {
+    auto d = std::make_unique<Driver>(files::worldFiles());
+    std::string error;
+    std::optional<Player> p = Player::read(rec.text, "game.sim", error);
+    EXPECT_TRUE(p) << error;
+    if (p) {
+        EXPECT_TRUE(d->play(std::move(*p), "game.sim"));
+    }
+    return d;
+}
+
+// Passes as a front end runs them, the player's 'g' among their inputs, until the replay stops
+// playing; the notes told on the way.
+std::vector<Note> playToEnd(Driver& d, uint32_t& clock) {
+    std::vector<Note> seen;
+    for (int guard = 0; d.replaying() && guard < 2000; ++guard) {
+        pass(d, clock, {Character{'g'}});
+        for (const Outcome& o : d.takeNews()) {
+            seen.push_back(o.note);
+        }
+    }
+    return seen;
 }
 
 TEST(Driver, AReplayReachesTheRecordedWorldAtAnyPaceAndRewoundOnTheWay) {
@@ -116,19 +159,123 @@ TEST(Driver, AReplayReachesTheRecordedWorldAtAnyPaceAndRewoundOnTheWay) {
                 seen.push_back(o.note);
             }
         }
-        // Over, not stopped: every check of the recording, the last at its end, was met.
-        ASSERT_FALSE(seen.empty()) << c.what;
-        EXPECT_EQ(seen.back(), Note::replayOver) << c.what;
-        // The frame the recording ran out in is the player's own, their 'g' included; at its own
-        // pace that frame's work is theirs too.
-        if (!c.fast) {
-            EXPECT_EQ(d->passes(), rec.passes + 1) << c.what;
+        // Over, not stopped: every check of the recording, the last at its end, was met, and the
+        // world waits on the end card just as the recording left it.
+        EXPECT_EQ(d->replayEnd(), ReplayEnd::lastPass) << c.what;
+        for (const Note n : seen) {
+            EXPECT_NE(n, Note::replayDiverged) << c.what;
         }
+        EXPECT_EQ(d->passes(), rec.passes) << c.what;
+        EXPECT_EQ(stateHash(d->game()), rec.endHash) << c.what;
+        EXPECT_FALSE(d->played()) << c.what << ": the 'g's of the replay's frames were dropped";
+        // Closed, the card says the game is the player's, and the next frame is theirs.
+        EXPECT_TRUE(d->closeEndCard());
+        EXPECT_EQ(notesOf(*d), std::vector<Note>{Note::replayOver}) << c.what;
+        pass(*d, clock, {Character{'g'}});
+        EXPECT_EQ(d->passes(), rec.passes + 1) << c.what;
         EXPECT_TRUE(d->played()) << c.what;
         if (c.fast && c.rewindAt < 0) {
             EXPECT_LT(played, 150) << "four passes a frame";
         }
     }
+}
+
+// A replay ends on its card, whether it ran out of passes or reached the Esc that ended its game,
+// which is left out: the game goes on and waits there. Each choice on the card does what it says.
+TEST(Driver, AReplayEndsOnItsCardAndEachChoiceDoesWhatItSays) {
+    const Recorded full = record();
+    const Recorded escaped = record(260, true);
+    const Recorded brief = record(60);
+    enum class Choice { again, playOn, close };
+    struct Case {
+        const char* what;
+        const Recorded& rec;
+        ReplayEnd end;
+        Choice choice;
+    };
+    const Case cases[] = {
+        {"its last pass, watched again", full, ReplayEnd::lastPass, Choice::again},
+        {"its last pass, played on from before", full, ReplayEnd::lastPass, Choice::playOn},
+        {"its last pass, closed", full, ReplayEnd::lastPass, Choice::close},
+        {"its Esc, watched again", escaped, ReplayEnd::escape, Choice::again},
+        {"its Esc, played on from before", escaped, ReplayEnd::escape, Choice::playOn},
+        {"its Esc, closed", escaped, ReplayEnd::escape, Choice::close},
+        {"a replay shorter than the way back, played on", brief, ReplayEnd::lastPass,
+         Choice::playOn},
+    };
+    for (const Case& c : cases) {
+        const Recorded& rec = c.rec;
+        std::unique_ptr<Driver> d = playing(rec);
+        uint32_t clock = 5;
+        playToEnd(*d, clock);
+        ASSERT_EQ(d->replayEnd(), c.end) << c.what;
+        EXPECT_FALSE(d->game().ended) << c.what << ": the recording's Esc was played";
+        EXPECT_EQ(stateHash(d->game()), rec.endHash) << c.what;
+        // The card holds the world: passes go by, and neither they nor the player's keys, nor
+        // Backspace, change it.
+        const uint64_t end = d->passes();
+        d->rewindKey(true);
+        for (int i = 0; i < 20; ++i) {
+            pass(*d, clock, {Character{'g'}, KeyDown{VirtualKey::left}});
+        }
+        d->rewindKey(false);
+        EXPECT_EQ(d->passes(), end) << c.what;
+        EXPECT_EQ(stateHash(d->game()), rec.endHash) << c.what;
+        EXPECT_TRUE(d->atReplayEnd()) << c.what;
+        d->takeNews();
+
+        switch (c.choice) {
+        case Choice::again:
+            ASSERT_TRUE(d->watchAgain()) << c.what;
+            EXPECT_TRUE(d->replaying()) << c.what;
+            EXPECT_EQ(notesOf(*d), std::vector<Note>{Note::playing}) << c.what;
+            playToEnd(*d, clock);
+            EXPECT_EQ(d->replayEnd(), c.end) << c.what;
+            EXPECT_EQ(d->passes(), end) << c.what;
+            EXPECT_EQ(stateHash(d->game()), rec.endHash) << c.what;
+            continue; // the card is up again, with its choices
+        case Choice::playOn: {
+            ASSERT_TRUE(d->playOnBeforeEnd()) << c.what;
+            const uint64_t back = end > kPlayOnBeforeEndPasses ? end - kPlayOnBeforeEndPasses : 0;
+            EXPECT_EQ(d->passes(), back) << c.what;
+            EXPECT_EQ(stateHash(d->game()), rec.hashAfter.at(back)) << c.what;
+            EXPECT_EQ(notesOf(*d), std::vector<Note>{Note::playingOnBeforeEnd}) << c.what;
+            break;
+        }
+        case Choice::close:
+            ASSERT_TRUE(d->closeEndCard()) << c.what;
+            EXPECT_EQ(d->passes(), end) << c.what;
+            EXPECT_EQ(stateHash(d->game()), rec.endHash) << c.what;
+            EXPECT_EQ(notesOf(*d), std::vector<Note>{Note::replayOver}) << c.what;
+            break;
+        }
+        // The game is the player's: no card, no replay, and their keys drive the vehicle.
+        EXPECT_FALSE(d->atReplayEnd()) << c.what;
+        EXPECT_FALSE(d->replaying()) << c.what;
+        EXPECT_FALSE(d->watchAgain()) << c.what << ": the card's choices went with it";
+        const uint64_t from = d->passes();
+        pass(*d, clock, {KeyDown{VirtualKey::left}});
+        EXPECT_NE(d->game().keys.leftkey, 0) << c.what;
+        EXPECT_TRUE(d->played()) << c.what;
+        EXPECT_EQ(d->passes(), from + 1) << c.what;
+        // Their own Esc ends the game as ever.
+        pass(*d, clock, {KeyDown{VirtualKey::escape}, Character{27}});
+        EXPECT_TRUE(d->game().ended) << c.what;
+    }
+}
+
+// A jump away from the card takes the card with it: the world is elsewhere.
+TEST(Driver, AJumpFromTheEndCardTakesItAway) {
+    const Recorded rec = record(40);
+    std::unique_ptr<Driver> d = playing(rec);
+    uint32_t clock = 0;
+    playToEnd(*d, clock);
+    ASSERT_TRUE(d->atReplayEnd());
+    ASSERT_TRUE(d->newGame(kSeed + 1));
+    EXPECT_FALSE(d->atReplayEnd());
+    EXPECT_FALSE(d->closeEndCard());
+    pass(*d, clock, {KeyDown{VirtualKey::left}});
+    EXPECT_EQ(d->passes(), 1u) << "the new game runs";
 }
 
 TEST(Driver, JumpsInTimeAreRefusedWhileRecordingAndSaySo) {
@@ -139,6 +286,7 @@ TEST(Driver, JumpsInTimeAreRefusedWhileRecordingAndSaySo) {
     uint32_t clock = 0;
     pass(d, clock, {PlayfieldPress{6000, 3000, 1}});
     pass(d, clock);
+    d.takeNews(); // the click's own note: the panel's type is none yet
     const uint64_t before = stateHash(d.game());
     EXPECT_FALSE(d.undo());
     EXPECT_FALSE(d.newGame(7));

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wh::frontkit {
 namespace {
@@ -63,20 +64,27 @@ TEST(Actions, OnlyTheWindowsOwnKeysAndTheReplaysWorkInAReplay) {
 
 TEST(Actions, EveryKeyedRowIsFoundByItsOwnKeyAndShownInItsHelp) {
     for (const FrontEnd f : {FrontEnd::window, FrontEnd::page}) {
-        const std::span<const HelpRow> help = actionHelp(f);
+        std::vector<HelpRow> help;
+        for (const HelpPage& p : helpPages(f)) {
+            for (const HelpSection& s : p.sections) {
+                help.insert(help.end(), s.rows.begin(), s.rows.end());
+            }
+        }
         for (const ActionRow& r : actionRows()) {
             if (!inFrontEnd(r, f)) {
                 continue;
             }
             if (!r.key.empty()) {
-                EXPECT_EQ(actionFor(f, r.key, r.ctrl, r.shift), &r) << r.key << " is shadowed";
+                EXPECT_EQ(actionFor(f, r.key, r.ctrl, r.shift, r.endCard), &r)
+                    << r.key << " is shadowed";
             }
             if (!r.keys.empty()) {
-                bool shown = false;
+                // On the keys card in its few words where it has them, and in the reference.
+                int shown = 0;
                 for (const HelpRow& h : help) {
-                    shown = shown || r.keys == h.input;
+                    shown += r.keys == h.input ? 1 : 0;
                 }
-                EXPECT_TRUE(shown) << r.keys;
+                EXPECT_EQ(shown, r.card.empty() ? 1 : 2) << r.keys;
             }
         }
     }

@@ -158,7 +158,9 @@ TEST(Palette, UndoTakesBackTheClick) {
     EXPECT_TRUE(paletteChosen(*bombs, p.panel()));
 }
 
-TEST(Palette, TheSummarySaysWhatAClickSpawns) {
+// The palette's first lines say what a click on the world makes now, read as the spawner reads
+// the panel's boxes.
+TEST(Palette, TheFirstLinesSayWhatAClickMakes) {
     struct Case {
         const char* type;
         const char* subtype;
@@ -166,19 +168,27 @@ TEST(Palette, TheSummarySaysWhatAClickSpawns) {
         const char* said;
     };
     const Case cases[] = {
-        {"0", "0", "5", "choose a rock, then click the world"},
-        {"2", "0", "200", "a click on the world spawns liquid (200)"},
-        {"20", "22", "3", "a click on the world spawns plane (3)"},
-        {"20", "0", "1", "a click on the world spawns type 20 (1)"},
-        {"9", "0", "0", "the panel's # box asks for no rocks"},
-        {"9", "0", "x", "the panel's # box asks for no rocks"},
+        {"0", "0", "1", "nothing yet: choose below"},
+        {"9", "0", "8", "8 x bomb"},
+        {"10", "0", "1", "1 x big bomb"},
+        {"18", "0", "3", "3 x proximity bomb"},
+        {"20", "21", "12", "12 x skeet"},
+        {"20", "22", "3", "3 x plane"},
+        {"17", "4", "1", "1 x maker of fire"},
+        {"2", "0", "200.4", "200 x liquid"},
+        {"2", "0", "99999", "1500 x liquid"},
+        {"21", "0", "2", "2 x rock type 21"},
+        {"4", "0", "0", "nothing, the # box is below 1"},
+        {"4", "0", "-3", "nothing, the # box is below 1"},
+        {"4", "0", "lots", "nothing, the # box is below 1"},
     };
     for (const Case& c : cases) {
         Panel panel;
         panel.typelbl = c.type;
         panel.subtypelbl = c.subtype;
         panel.number = c.number;
-        EXPECT_EQ(clickSummary(panel), c.said) << c.type << " " << c.number;
+        EXPECT_EQ(clickSummary(panel), std::string("click the world to make:\n") + c.said)
+            << c.type << " " << c.number;
     }
 }
 

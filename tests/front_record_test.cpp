@@ -50,39 +50,43 @@ fs::path scratch(const char* name) {
     return s.dir / name;
 }
 
-// Drives right, reads the help a while, fires, pauses, spawns a batch with a click, paints with
-// the brush, and drives on.
+// Drives right, reads the help a while and turns its pages to the end, fires, pauses, spawns a
+// batch with a click, paints with the brush, and drives on.
 void playSession(Shell& shell) {
     passes(shell, 3);
     pushKey(SDLK_RIGHT, SDL_KEYDOWN);
     passes(shell, 12);
     pushPress(SDLK_F1); // the world waits while the help is open: no passes to record
     passes(shell, 8);
-    pushPress(SDLK_F1);
-    passes(shell, 13);
+    for (int page = 2; page <= frontkit::kHelpPages + 1; ++page) {
+        pushPress(SDLK_F1); // the reference's pages, then the help closes
+        passes(shell, 1);
+    }
+    passes(shell, 12);
     pushKey(SDLK_SPACE, SDL_KEYDOWN);
     passes(shell, 6);
     pushKey(SDLK_SPACE, SDL_KEYUP);
     pushKey(SDLK_RIGHT, SDL_KEYUP);
     pushText("p");
     passes(shell, 1);
-    pushMove(500, 320);
-    pushButton(SDL_MOUSEBUTTONDOWN, 500, 320, SDL_BUTTON_LEFT);
-    pushButton(SDL_MOUSEBUTTONUP, 500, 320, SDL_BUTTON_LEFT);
+    const int left = shell.viewPlace().x; // the palette's strip lies left of the view
+    pushMove(left + 500, 320);
+    pushButton(SDL_MOUSEBUTTONDOWN, left + 500, 320, SDL_BUTTON_LEFT);
+    pushButton(SDL_MOUSEBUTTONUP, left + 500, 320, SDL_BUTTON_LEFT);
     passes(shell, 2);
     pushText("p");
     pushKey(SDLK_LEFT, SDL_KEYDOWN);
     passes(shell, 15);
     pushKey(SDLK_LEFT, SDL_KEYUP);
-    pushButton(SDL_MOUSEBUTTONDOWN, 300, 300, SDL_BUTTON_X1); // means nothing to the game
+    pushButton(SDL_MOUSEBUTTONDOWN, left + 300, 300, SDL_BUTTON_X1); // means nothing to the game
     passes(shell, 10);
     // The brush: on, a stroke dug with the right button across the sky and the hill, off again.
     pushPress(SDLK_F6);
-    pushMove(200, 150);
-    pushButton(SDL_MOUSEBUTTONDOWN, 200, 150, SDL_BUTTON_RIGHT);
-    pushMove(260, 400);
-    pushMove(330, 450);
-    pushButton(SDL_MOUSEBUTTONUP, 330, 450, SDL_BUTTON_RIGHT);
+    pushMove(left + 200, 150);
+    pushButton(SDL_MOUSEBUTTONDOWN, left + 200, 150, SDL_BUTTON_RIGHT);
+    pushMove(left + 260, 400);
+    pushMove(left + 330, 450);
+    pushButton(SDL_MOUSEBUTTONUP, left + 330, 450, SDL_BUTTON_RIGHT);
     passes(shell, 2);
     pushPress(SDLK_F6);
     passes(shell, 5);
@@ -151,8 +155,11 @@ TEST(Record, TheWindowsReplayReachesTheSameState) {
     uint64_t lastReplayed = stateHash(shell.game());
     int guard = 0;
     while (guard++ < 1000) {
-        if (guard == 10 || guard == 20) {
+        if (guard == 10) {
             pushPress(SDLK_F1); // the help holds the replay too, for passes 11 to 20
+        }
+        for (int page = 2; guard == 20 && page <= frontkit::kHelpPages + 1; ++page) {
+            pushPress(SDLK_F1); // its pages turned to the end, where it closes
         }
         const uint64_t before = shell.passes();
         ASSERT_TRUE(shell.runPass());
@@ -221,10 +228,11 @@ TEST(Record, TheBrushPaintsWhereThePointerIs) {
     pushPress(SDLK_F6);
     passes(shell, 1);
     ASSERT_TRUE(shell.brushMode());
-    pushMove(100, 60);
-    pushButton(SDL_MOUSEBUTTONDOWN, 100, 60, SDL_BUTTON_LEFT);
-    pushMove(300, 60);
-    pushButton(SDL_MOUSEBUTTONUP, 300, 60, SDL_BUTTON_LEFT);
+    const int left = shell.viewPlace().x; // the palette's strip lies left of the view
+    pushMove(left + 100, 60);
+    pushButton(SDL_MOUSEBUTTONDOWN, left + 100, 60, SDL_BUTTON_LEFT);
+    pushMove(left + 300, 60);
+    pushButton(SDL_MOUSEBUTTONUP, left + 300, 60, SDL_BUTTON_LEFT);
     passes(shell, 1);
     const auto pointAtView = [&](int vx, int vy) {
         return g.picground.Point(vx * kTwipsPerPixel - g.picground.Left,

@@ -35,7 +35,7 @@ using namespace testing;
 using wh::testing::fileText;
 
 TEST(Settings, WrittenAndReadBackAlike) {
-    const Settings changed{35, true, true, true, false};
+    const Settings changed{35, true, true, true, false, false};
     for (const Settings& s : {Settings{}, changed}) {
         std::string error;
         const std::optional<Settings> back = readSettings(settingsText(s), error);
@@ -46,6 +46,7 @@ TEST(Settings, WrittenAndReadBackAlike) {
     const auto later = readSettings("# a later version\nvolume = 10\ncolour-blind = on\n", error);
     ASSERT_TRUE(later.has_value()) << "names this version does not know are left alone";
     EXPECT_EQ(later->volume, 10);
+    EXPECT_TRUE(later->welcomeCard) << "a file that never said the card was seen shows it";
 }
 
 TEST(Settings, ADamagedFileIsRefusedWhole) {
@@ -61,6 +62,7 @@ TEST(Settings, ADamagedFileIsRefusedWhole) {
         {"scale = 3\n", "line 1: scale cannot be '3'"},
         {"fullscreen\n", "line 1: expected NAME = VALUE, got 'fullscreen'"},
         {"status-line = \x01\n", "line 1: status-line cannot be '\\x01'"},
+        {"welcome-card = seen\n", "line 1: welcome-card cannot be 'seen'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -63,11 +63,15 @@ TEST(Shell, OpensTheWindowAndEndsOnEsc) {
     Shell shell;
     ASSERT_TRUE(shell.open());
     EXPECT_STREQ(SDL_GetWindowTitle(shell.window()), "Wreckhaul");
+    // The view at 1x on the dummy driver's 1024 x 768 desktop, the palette's strip beside it.
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(shell.window(), &w, &h);
-    EXPECT_EQ(w, 800);
+    EXPECT_EQ(w, 800 + kPaletteStripW);
     EXPECT_EQ(h, 600);
+    EXPECT_TRUE(shell.layout().docked);
+    EXPECT_EQ(shell.viewPlace().x, kPaletteStripW);
+    EXPECT_EQ(shell.viewPlace().w, 800);
     shell.startUp(1);
     EXPECT_TRUE(shell.runPass());
     EXPECT_TRUE(shell.runPass());
@@ -99,10 +103,11 @@ TEST(Shell, ClickOnThePanelSpawnsNothingAndOnThePlayfieldOneRock) {
     ASSERT_TRUE(shell.runPass());
     ASSERT_TRUE(g.panel.visible);
     const int16_t before = g.rocks.rockcount;
-    pushClick(100, 150, SDL_BUTTON_LEFT); // inside the panel, off its controls
+    const int left = shell.viewPlace().x;        // the palette's strip lies left of the view
+    pushClick(left + 100, 150, SDL_BUTTON_LEFT); // inside the panel, off its controls
     ASSERT_TRUE(shell.runPass());
     EXPECT_EQ(g.rocks.rockcount, before);
-    pushClick(500, 300, SDL_BUTTON_RIGHT); // the playfield: any button spawns
+    pushClick(left + 500, 300, SDL_BUTTON_RIGHT); // the playfield: any button spawns
     ASSERT_TRUE(shell.runPass());
     ASSERT_EQ(g.rocks.rockcount, before + 1);
     const Rock& r = g.rocks[g.rocks.rockcount];

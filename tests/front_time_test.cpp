@@ -289,6 +289,12 @@ TEST(WindowTime, OnlyAWorldThePlayerPlayedReplacesTheAutosave) {
             ASSERT_TRUE(shell.runPass()) << c.what;
         }
         ASSERT_FALSE(shell.replaying()) << c.what;
+        if (c.from == From::replay) {
+            ASSERT_TRUE(shell.atReplayEnd()) << c.what;
+            pushPress(SDLK_ESCAPE); // the end card goes; the game is the player's
+            passes(shell, 1);
+            ASSERT_FALSE(shell.atReplayEnd()) << c.what;
+        }
         c.then(shell);
         for (int i = 0; i < 10 && shell.runPass(); ++i) {
         }

@@ -1,6 +1,6 @@
-// The view's place in windows of many sizes, whole factors or filling the window; the sharp step's
-// factor; the window's size when it opens; and the way back from a window pixel to the view pixel
-// the game must see.
+// The view's place in windows of many sizes, whole factors or filling the window, with the
+// palette docked beside it or in a drawer over it; the sharp step's factor; the window's size when
+// it opens; and the way back from a window pixel to the view pixel the game must see.
 #include "front/viewfit.hpp"
 
 #include <gtest/gtest.h>
@@ -261,6 +261,98 @@ TEST(ViewFit, ScaleTooLargeForTheDesktopOpensWhatFitsAndSaysSo) {
         EXPECT_LE(size.w, c.usableW) << c.said;
         EXPECT_LE(size.h, c.usableH) << c.said;
         EXPECT_EQ(scaleRefusal(c.requested, c.usableW, c.usableH), c.said);
+    }
+}
+
+// The palette docks on the left when the view keeps its size in the rest of the window, and is a
+// drawer over the view otherwise, its tab at the window's left edge halfway down the view.
+TEST(ViewFit, ThePaletteDocksBesideTheViewOrBecomesADrawer) {
+    constexpr Scaling kWhole = Scaling::whole;
+    constexpr Scaling kFit = Scaling::fit;
+    struct Case {
+        const char* what;
+        int windowW, windowH;
+        Scaling scaling;
+        int maxFactor;
+        float ratio;   // output pixels to a window pixel
+        ViewRect view; // where the view lies
+        ViewRect tab;  // the drawer's tab; none when the palette is docked
+    };
+    const Case cases[] = {
+        {"opened at 1x", 1000, 600, kWhole, 0, 1, {200, 0, 800, 600}, {}},
+        {"sized to the view", 800, 600, kWhole, 0, 1, {0, 0, 800, 600}, {0, 252, 24, 96}},
+        {"a little wider", 820, 620, kWhole, 0, 1, {10, 10, 800, 600}, {0, 262, 24, 96}},
+        {"1280 x 800", 1280, 800, kWhole, 0, 1, {340, 100, 800, 600}, {}},
+        {"full HD fullscreen, filled", 1920, 1080, kFit, 0, 1, {340, 0, 1440, 1080}, {}},
+        {"full HD, whole factors", 1920, 1080, kWhole, 0, 1, {660, 240, 800, 600}, {}},
+        {"4:3 screen, filled", 1024, 768, kFit, 0, 1, {0, 0, 1024, 768}, {0, 336, 24, 96}},
+        {"4:3 screen, whole factors", 1024, 768, kWhole, 0, 1, {212, 84, 800, 600}, {}},
+        {"2x lost to the strip", 1700, 1300, kWhole, 0, 1, {50, 50, 1600, 1200}, {0, 602, 24, 96}},
+        {"2x and room for the strip", 1800, 1200, kWhole, 0, 1, {200, 0, 1600, 1200}, {}},
+        {"4K capped at 2", 3840, 2160, kWhole, 2, 1, {1220, 480, 1600, 1200}, {}},
+        {"too low for the view", 1000, 400, kWhole, 0, 1, {333, 0, 533, 400}, {}},
+        {"the smallest window", 400, 300, kWhole, 0, 1, {0, 0, 400, 300}, {0, 102, 24, 96}},
+        {"high DPI, docked", 2000, 1200, kWhole, 0, 2, {400, 0, 1600, 1200}, {}},
+        {"high DPI drawer", 1600, 1200, kWhole, 0, 2, {0, 0, 1600, 1200}, {0, 504, 48, 192}},
+    };
+    for (const Case& c : cases) {
+        const WindowLayout l = layOutWindow(c.windowW, c.windowH, c.scaling, c.maxFactor, c.ratio);
+        const bool docked = c.tab.w == 0;
+        EXPECT_EQ(l.docked, docked) << c.what;
+        expectRect(l.view, c.view, c.what);
+        expectRect(l.tab, c.tab, c.what);
+        // The strip, or the drawer open, down the window's whole left side.
+        expectRect(l.palette, {0, 0, static_cast<int>(200 * c.ratio), c.windowH}, c.what);
+        // Docked, the strip and the view never meet and the view keeps its size; as a drawer, the
+        // view is placed as if the palette were not there at all.
+        const ViewRect alone = placeView(c.windowW, c.windowH, c.scaling, c.maxFactor);
+        if (docked) {
+            EXPECT_GE(l.view.x, l.palette.x + l.palette.w) << c.what;
+            EXPECT_EQ(l.view.w, alone.w) << c.what;
+            EXPECT_EQ(l.view.h, alone.h) << c.what;
+            // The strip's last column lies off the view; the view's first is its pixel 0.
+            const int midY = l.view.y + l.view.h / 2;
+            EXPECT_FALSE(viewPixelAt(l.view, l.palette.w - 1, midY).inside) << c.what;
+            const ViewPixel first = viewPixelAt(l.view, l.view.x, midY);
+            EXPECT_TRUE(first.inside && first.x == 0 && first.y == 300) << c.what;
+        } else {
+            expectRect(l.view, alone, c.what);
+        }
+    }
+    const WindowLayout none = layOutWindow(0, 0, kWhole, 0, 1); // minimised
+    EXPECT_FALSE(none.docked);
+    expectRect(none.view, {}, "minimised");
+    expectRect(none.palette, {}, "minimised");
+    expectRect(none.tab, {}, "minimised");
+    // The tab rides on the drawer's right edge as it slides out.
+    const WindowLayout drawer = layOutWindow(800, 600, kWhole, 0, 1);
+    expectRect(drawerTab(drawer, 0), {0, 252, 24, 96}, "closed");
+    expectRect(drawerTab(drawer, 200), {200, 252, 24, 96}, "open");
+}
+
+// The window opens with the strip beside the view when the desktop holds both, and then the
+// palette is docked from the first frame; a view that fills the desktop alone opens without it.
+TEST(ViewFit, TheWindowOpensWideEnoughForThePalette) {
+    struct Case {
+        int usableW, usableH, requested;
+        WindowSize size;
+    };
+    const Case cases[] = {
+        {1024, 768, 0, {1000, 600}},   {1920, 1080, 0, {1000, 600}}, {2560, 1440, 0, {1800, 1200}},
+        {3840, 2160, 0, {2600, 1800}}, {1024, 768, 2, {1000, 600}},  {1600, 1200, 2, {1600, 1200}},
+        {900, 700, 0, {800, 600}},     {640, 480, 0, {640, 480}},
+    };
+    for (const Case& c : cases) {
+        const WindowSize size = openingWindowSize(c.usableW, c.usableH, c.requested);
+        EXPECT_EQ(size.w, c.size.w) << c.usableW << "x" << c.usableH << " asked " << c.requested;
+        EXPECT_EQ(size.h, c.size.h) << c.usableW << "x" << c.usableH << " asked " << c.requested;
+        EXPECT_LE(size.w, c.usableW);
+        EXPECT_LE(size.h, c.usableH);
+        const WindowSize view = openingSize(c.usableW, c.usableH, c.requested);
+        const WindowLayout l = layOutWindow(size.w, size.h, Scaling::whole, c.requested, 1);
+        EXPECT_EQ(l.docked, size.w > view.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(l.view.w, view.w) << "the view opens at its size either way";
+        EXPECT_EQ(layOutWindow(size.w, size.h, Scaling::fit, 0, 1).docked, size.w > view.w);
     }
 }
 

@@ -1,11 +1,14 @@
 // The window's comforts in the real front end under SDL's dummy video driver: clicks in a scaled
 // window land on the view pixel under them, the bars hold nothing, the function keys work the
 // overlays and never reach the game, F12 writes exactly the view the game composes, --scale is
-// held to the desktop, fullscreen and --fit fill it, and the help holds the world.
+// held to the desktop, fullscreen and --fit fill it, the help holds the world while its pages
+// turn, and the first start's card goes at the first key or click, for good.
 #include "app/statehash.hpp"
 #include "app/view.hpp"
+#include "front/settings.hpp"
 #include "front/shell.hpp"
 #include "front_events.hpp"
+#include "scratch.hpp"
 
 #include "png/png.hpp"
 
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -75,11 +79,12 @@ TEST(Window, PressesInTheBarsDoNothing) {
     ASSERT_TRUE(shell.open());
     shell.startUp(1);
     pause(shell);
-    resize(shell, 1000, 800); // factor 1, bars of 100 pixels
-    ASSERT_EQ(shell.viewPlace().x, 100);
+    resize(shell, 1200, 800); // factor 1 beside the palette's strip, bars of 100 pixels
+    ASSERT_EQ(shell.viewPlace().x, 300);
+    ASSERT_EQ(shell.viewPlace().y, 100);
     Game& g = shell.game();
     const int16_t before = g.rocks.rockcount;
-    for (const auto& [x, y] : {std::pair{50, 400}, {950, 400}, {500, 50}, {500, 750}}) {
+    for (const auto& [x, y] : {std::pair{250, 400}, {1150, 400}, {700, 50}, {700, 750}}) {
         pushClick(x, y, SDL_BUTTON_LEFT);
         pushClick(x, y, SDL_BUTTON_RIGHT);
     }
@@ -87,7 +92,7 @@ TEST(Window, PressesInTheBarsDoNothing) {
     EXPECT_EQ(g.rocks.rockcount, before);
     EXPECT_EQ(g.dropping, 0);
     EXPECT_EQ(g.painting, 0);
-    pushClick(100, 100, SDL_BUTTON_LEFT); // the view's top-left pixel
+    pushClick(300, 100, SDL_BUTTON_LEFT); // the view's top-left pixel
     ASSERT_TRUE(shell.runPass());
     ASSERT_EQ(g.rocks.rockcount, before + 1);
     EXPECT_EQ(g.rocks[g.rocks.rockcount].x, 0);
@@ -170,6 +175,7 @@ TEST(Window, F12WritesTheViewAsTheGameComposesIt) {
 }
 
 // The dummy driver's desktop is 1024 x 768: --scale 1 fits it, --scale 2 does not and says so.
+// The window is the view at 1x with the palette's strip beside it.
 TEST(Window, ScaleIsHeldToTheDesktop) {
     struct Case {
         int scale;
@@ -177,9 +183,9 @@ TEST(Window, ScaleIsHeldToTheDesktop) {
         const char* said;
     };
     const Case cases[] = {
-        {1, 800, 600, ""},
-        {2, 800, 600, "wreckhaul: --scale 2 does not fit the 1024 x 768 desktop; opening at 1x\n"},
-        {8, 800, 600, "wreckhaul: --scale 8 does not fit the 1024 x 768 desktop; opening at 1x\n"},
+        {1, 1000, 600, ""},
+        {2, 1000, 600, "wreckhaul: --scale 2 does not fit the 1024 x 768 desktop; opening at 1x\n"},
+        {8, 1000, 600, "wreckhaul: --scale 8 does not fit the 1024 x 768 desktop; opening at 1x\n"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -195,7 +201,7 @@ TEST(Window, ScaleIsHeldToTheDesktop) {
         EXPECT_EQ(h, c.h) << c.scale;
         shell.startUp(1);
         ASSERT_TRUE(shell.runPass());
-        EXPECT_EQ(shell.viewPlace().w, c.w) << c.scale;
+        EXPECT_EQ(shell.viewPlace().w, 800) << c.scale;
     }
 }
 
@@ -208,11 +214,11 @@ TEST(Window, FullscreenFillsTheScreenAndF10SwitchesToWholeFactors) {
     ASSERT_TRUE(shell.runPass());
     EXPECT_EQ(shell.scaling(), Scaling::whole);
     resize(shell, 1000, 700);
-    expectPlace(shell, {100, 50, 800, 600});
+    expectPlace(shell, {200, 50, 800, 600}); // beside the palette's strip
     pushPress(SDLK_F10);
     ASSERT_TRUE(shell.runPass());
     EXPECT_EQ(shell.scaling(), Scaling::fit);
-    expectPlace(shell, {33, 0, 933, 700});
+    expectPlace(shell, {33, 0, 933, 700}); // the palette a drawer over it
 
     pushPress(SDLK_F11);
     ASSERT_TRUE(shell.runPass());
@@ -223,7 +229,7 @@ TEST(Window, FullscreenFillsTheScreenAndF10SwitchesToWholeFactors) {
     pushPress(SDLK_F10);
     ASSERT_TRUE(shell.runPass());
     EXPECT_EQ(shell.scaling(), Scaling::whole);
-    expectPlace(shell, {112, 84, 800, 600});
+    expectPlace(shell, {212, 84, 800, 600});
 
     pushPress(SDLK_F11); // back in the window, as it was left there
     ASSERT_TRUE(shell.runPass());
@@ -274,6 +280,15 @@ TEST(Window, TheHelpHoldsTheWorld) {
     }
     EXPECT_EQ(shell.passes(), passes);
     EXPECT_EQ(stateHash(shell.game()), hash);
+    // F1 turns the pages of the reference, the world waiting on every one, and closes the help
+    // after the last.
+    for (int page = 2; page <= frontkit::kHelpPages; ++page) {
+        pushPress(SDLK_F1);
+        ASSERT_TRUE(shell.runPass());
+        ASSERT_EQ(shell.overlays().helpPage(), page);
+        ASSERT_TRUE(shell.runPass());
+        EXPECT_EQ(shell.passes(), passes) << "page " << page;
+    }
     pushPress(SDLK_F1);
     ASSERT_TRUE(shell.runPass()); // heard after this pass's work was held back
     ASSERT_FALSE(shell.overlays().helpShown());
@@ -283,6 +298,56 @@ TEST(Window, TheHelpHoldsTheWorld) {
     }
     EXPECT_EQ(shell.passes(), passes + 5);
     EXPECT_NE(stateHash(shell.game()), hash);
+}
+
+// A first start shows its card over the view while the world runs under it; the first key or
+// click puts the card away and still does what it does; no later start shows it again.
+TEST(Window, TheFirstStartsCardGoesAtTheFirstKeyOrClickForGood) {
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        std::function<bool(const Game&, int16_t rocksBefore)> done; // the event did its own work
+    };
+    const Case cases[] = {
+        {"a key", [] { pushKey(SDLK_SPACE, SDL_KEYDOWN); },
+         [](const Game& g, int16_t) { return g.keys.firekey == -1; }},
+        {"a click", [] { pushClick(500, 300, SDL_BUTTON_LEFT); },
+         [](const Game& g, int16_t before) { return g.rocks.rockcount == before + 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wh::testing::ScratchFolder scratch("wreckhaul-welcome");
+        Options options;
+        options.settingsPath = settingsPath(scratch.dir.string());
+        {
+            Shell shell(options);
+            ASSERT_TRUE(shell.open());
+            shell.startUp(1);
+            ASSERT_TRUE(shell.runPass());
+            EXPECT_TRUE(shell.overlays().scene().welcome);
+            const uint64_t passes = shell.passes();
+            for (int i = 0; i < 5; ++i) {
+                ASSERT_TRUE(shell.runPass());
+            }
+            EXPECT_EQ(shell.passes(), passes + 5) << "the card holds nothing up";
+            shell.game().paused = -1; // only the click changes the rocks now
+            const int16_t rocks = shell.game().rocks.rockcount;
+            c.push();
+            ASSERT_TRUE(shell.runPass());
+            EXPECT_FALSE(shell.overlays().welcomeShown());
+            EXPECT_TRUE(c.done(shell.game(), rocks)) << "what put the card away did nothing";
+            EXPECT_FALSE(shell.settings().welcomeCard);
+            ASSERT_TRUE(shell.runPass());
+            EXPECT_FALSE(shell.overlays().scene().welcome);
+        }
+        std::string warning;
+        EXPECT_FALSE(loadSettings(options.settingsPath, warning).welcomeCard) << warning;
+        Shell again(options);
+        ASSERT_TRUE(again.open());
+        again.startUp(2);
+        ASSERT_TRUE(again.runPass());
+        EXPECT_FALSE(again.overlays().scene().welcome);
+    }
 }
 
 // F4 hides and shows the status line, which follows the game's own fields.

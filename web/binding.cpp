@@ -8,11 +8,14 @@
 #include "app/window.hpp"
 #include "files/savefile.hpp"
 #include "frontkit/actions.hpp"
+#include "frontkit/endcard.hpp"
 #include "frontkit/overlays.hpp"
+#include "frontkit/palette.hpp"
 #include "frontkit/panellayout.hpp"
 #include "frontkit/playfieldview.hpp"
 #include "frontkit/soundscape.hpp"
 #include "frontkit/status.hpp"
+#include "frontkit/welcome.hpp"
 #include "session/driver.hpp"
 #include "session/input.hpp"
 #include "tools/panelfields.hpp"
@@ -107,8 +110,11 @@ EMSCRIPTEN_KEEPALIVE void wh_key_down(int vk) {
 EMSCRIPTEN_KEEPALIVE void wh_key_up(int vk) {
     deliver(session::KeyUp{static_cast<int16_t>(vk)});
 }
-EMSCRIPTEN_KEEPALIVE void wh_character(int code) {
-    deliver(session::Character{static_cast<int16_t>(code)});
+// A character typed; `inPanel` 1 when it was typed into a panel control, where it also ran its
+// command (the note says so).
+EMSCRIPTEN_KEEPALIVE void wh_character(int code, int inPanel) {
+    web().driver.deliver(session::Character{static_cast<int16_t>(code)},
+                         inPanel != 0 ? session::Focus::panel : session::Focus::game);
 }
 // Positions in view pixels; the game takes twips.
 EMSCRIPTEN_KEEPALIVE void wh_playfield_press(int px, int py, int button) {
@@ -180,6 +186,54 @@ EMSCRIPTEN_KEEPALIVE const char* wh_panel_layout() {
     return handOut(frontkit::panelLayoutText());
 }
 
+// The palette beside the view: one line per entry, "group\tname\tabout\n", in its order.
+EMSCRIPTEN_KEEPALIVE const char* wh_palette() {
+    std::string text;
+    for (const frontkit::PaletteEntry& e : frontkit::paletteEntries()) {
+        text.append(frontkit::paletteGroupName(e.group)).append("\t").append(e.name);
+        text.append("\t").append(e.about).append("\n");
+    }
+    return handOut(std::move(text));
+}
+// The entries' pictures, each kPaletteIconPixels square, one after the other as RGBA bytes.
+EMSCRIPTEN_KEEPALIVE const uint32_t* wh_palette_icons() {
+    static const std::vector<uint32_t> pixels = [] {
+        std::vector<uint32_t> all;
+        for (const frontkit::PaletteIcon& icon : frontkit::paletteIcons()) {
+            for (const Colour c : icon) {
+                all.push_back(static_cast<uint32_t>(c) | kOpaque);
+            }
+        }
+        return all;
+    }();
+    return pixels.data();
+}
+EMSCRIPTEN_KEEPALIVE int wh_palette_icon_pixels() {
+    return frontkit::kPaletteIconPixels;
+}
+// Entry k chosen: the panel inputs that make the panel hold it, delivered as the player's.
+EMSCRIPTEN_KEEPALIVE void wh_palette_choose(int k) {
+    const auto entries = frontkit::paletteEntries();
+    if (k < 0 || k >= static_cast<int>(entries.size())) {
+        return;
+    }
+    for (const session::Input& in :
+         frontkit::paletteChoice(entries[static_cast<size_t>(k)], web().game->panel)) {
+        deliver(in);
+    }
+}
+// Which entries the panel holds now, a "1" or "0" each; then a tab and the line heading the
+// palette (what a click on the world spawns).
+EMSCRIPTEN_KEEPALIVE const char* wh_palette_state() {
+    const Panel& panel = web().game->panel;
+    std::string text;
+    for (const frontkit::PaletteEntry& e : frontkit::paletteEntries()) {
+        text.push_back(frontkit::paletteChosen(e, panel) ? '1' : '0');
+    }
+    text.append("\t").append(frontkit::clickSummary(panel));
+    return handOut(std::move(text));
+}
+
 // The panel, as the page lays out its controls.
 EMSCRIPTEN_KEEPALIVE int wh_panel_visible() {
     return web().game->panel.visible ? 1 : 0;
@@ -249,36 +303,39 @@ EMSCRIPTEN_KEEPALIVE const char* wh_stats(int measured, double perSecond, double
     return handOut(frontkit::statsText(facts));
 }
 
-// The help's sections for the game's keys, mouse, gamepad, weapons and panel, and the page's own
-// keys last, as lines: a form feed and the title open a section (a row's input may be "#"),
-// "input\tmeaning" is a row.
+// The page's help as lines, page by page: a vertical tab and the title open a page (the keys
+// card first, then the reference), a form feed and the title open a section (a row's input may be
+// "#"), "input\tmeaning" is a row.
 EMSCRIPTEN_KEEPALIVE const char* wh_help() {
     std::string out;
-    const auto section = [&out](std::string_view title, std::span<const frontkit::HelpRow> rows) {
-        out += '\f';
-        out += title;
-        out += '\n';
-        for (const frontkit::HelpRow& r : rows) {
-            out += r.input;
-            out += '\t';
-            out += r.meaning;
-            out += '\n';
-        }
-    };
-    for (const frontkit::HelpSection& s : frontkit::helpSections()) {
-        if (std::string_view(s.title) != "Window") {
-            section(s.title, s.rows);
+    for (const frontkit::HelpPage& p : frontkit::helpPages(frontkit::FrontEnd::page)) {
+        out.append("\v").append(p.title).append("\n");
+        for (const frontkit::HelpSection& s : p.sections) {
+            out.append("\f").append(s.title).append("\n");
+            for (const frontkit::HelpRow& r : s.rows) {
+                out.append(r.input).append("\t").append(r.meaning).append("\n");
+            }
         }
     }
-    section("Page", frontkit::actionHelp(frontkit::FrontEnd::page));
     return handOut(out);
 }
 
+// The first start's card as lines: its title, its steps in order, its foot.
+EMSCRIPTEN_KEEPALIVE const char* wh_welcome() {
+    const frontkit::WelcomeCard& card = frontkit::welcomeCard();
+    std::string out = std::string(card.title) + "\n";
+    for (const char* step : card.steps) {
+        out.append(step).append("\n");
+    }
+    return handOut(out.append(card.foot).append("\n"));
+}
+
 // The page's own action a key asks for (`key` as KeyboardEvent.code names it, a letter as typed):
-// "NAME" or "NAME replay" when it also works in a replay; "" when the key is the game's.
+// "NAME" or "NAME replay" when it also works in a replay; "" when the key is the game's. While a
+// replay's end card is up, its keys (Enter, P, Esc) choose on it.
 EMSCRIPTEN_KEEPALIVE const char* wh_action(const char* key, int ctrl, int shift) {
-    const frontkit::ActionRow* row =
-        frontkit::actionFor(frontkit::FrontEnd::page, key, ctrl != 0, shift != 0);
+    const frontkit::ActionRow* row = frontkit::actionFor(frontkit::FrontEnd::page, key, ctrl != 0,
+                                                         shift != 0, web().driver.atReplayEnd());
     if (row == nullptr) {
         return "";
     }
@@ -317,6 +374,35 @@ EMSCRIPTEN_KEEPALIVE void wh_replay_stop() {
 }
 EMSCRIPTEN_KEEPALIVE void wh_fast_replay() {
     web().driver.toggleFastReplay();
+}
+
+// A replay at its end, the world waiting on its card: 0 no card, 1 its last pass played, 2 the
+// Esc that ended its game reached.
+EMSCRIPTEN_KEEPALIVE int wh_replay_end() {
+    return static_cast<int>(web().driver.replayEnd());
+}
+// The card's words: its title, then a line a choice, "key\twords\taction"; "" when no card.
+EMSCRIPTEN_KEEPALIVE const char* wh_end_card() {
+    const session::ReplayEnd end = web().driver.replayEnd();
+    if (end == session::ReplayEnd::none) {
+        return handOut("");
+    }
+    std::string out = std::string(frontkit::endCardTitle(end)) + "\n";
+    for (const frontkit::EndCardChoice& c : frontkit::endCardChoices()) {
+        out.append(c.key).append("\t").append(c.words).append("\t");
+        out.append(frontkit::actionName(c.action)).append("\n");
+    }
+    return handOut(std::move(out));
+}
+// The card's choices, the driver's to make: 1 when made (the card was up).
+EMSCRIPTEN_KEEPALIVE int wh_watch_again() {
+    return web().driver.watchAgain() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int wh_play_on_before_end() {
+    return web().driver.playOnBeforeEnd() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int wh_close_end_card() {
+    return web().driver.closeEndCard() ? 1 : 0;
 }
 
 // The time machine, its rules the driver's: each call says what happened in wh_news.

@@ -22,12 +22,14 @@ export class Controls {
   }
 
   // True when the key was one of the page's own actions. A panel box being typed into keeps
-  // Backspace and its own undo; in a replay only the actions that work there act.
+  // Backspace and its own undo; in a replay, and on the card it ends on, only the actions that
+  // work there act.
   action(e, down, typing) {
     if (e.altKey) return false;
     const a = this.actionOf(e);
     if (!a || (typing && (a.ctrl || a.name === "rewind"))) return false;
-    if (this.w._wh_replaying() ? !a.inReplay : a.name === "fastReplay") return false;
+    const replay = this.w._wh_replaying() || this.w._wh_replay_end() !== 0;
+    if (replay ? !a.inReplay : a.name === "fastReplay") return false;
     e.preventDefault();
     if (a.name === "rewind") {
       if (!down || (!e.repeat && this.page.running)) {
@@ -43,7 +45,7 @@ export class Controls {
   doAction(name) {
     const page = this.page;
     switch (name) {
-      case "help": page.toggleHelp(); break;
+      case "help": page.nextHelpPage(); break;
       case "sound": this.toggleSound(); break;
       case "stats": page.overlays.toggleStats(); break;
       case "statusLine":
@@ -60,6 +62,11 @@ export class Controls {
       case "fastReplay":
         this.w._wh_fast_replay();
         page.showNews();
+        break;
+      case "watchAgain":
+      case "playOnBeforeEnd":
+      case "closeEndCard":
+        page.endCard.choose(name); // Enter, P, Esc on a replay's end card
         break;
       default: break;
     }
@@ -94,6 +101,10 @@ export class Controls {
     const page = this.page;
     if (!page.sound.opened && down) this.openSound();
     const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement;
+    if (down && e.code === "Escape" && page.palette.closeDrawer()) {
+      e.preventDefault(); // Esc closes the palette's drawer and nothing else
+      return;
+    }
     if (this.action(e, down, typing)) return;
     if (e.ctrlKey || e.metaKey || (e.altKey && e.code !== "AltLeft" && e.code !== "AltRight")) {
       return; // the browser's own shortcuts
@@ -117,7 +128,9 @@ export class Controls {
     if (down) {
       const ch = typedCharacter(e);
       if (vk !== 0) page.input(() => this.w._wh_key_down(vk));
-      if (ch >= 0) page.input(() => this.w._wh_character(ch));
+      // Typed into the panel, a command's key runs it as well; its note says so.
+      const inPanel = typing && e.target.closest("#panel") !== null ? 1 : 0;
+      if (ch >= 0) page.input(() => this.w._wh_character(ch, inPanel));
     } else if (vk !== 0) {
       page.input(() => this.w._wh_key_up(vk));
     }
@@ -138,10 +151,10 @@ export class Controls {
       return;
     }
     if (page.help) {
-      page.toggleHelp();
+      page.closeHelp();
       return;
     }
-    if (this.w._wh_replaying()) return;
+    if (this.w._wh_replaying() || page.endCard.end() !== 0) return; // the card's buttons choose
     page.mouse.press(e, e.button);
   }
 
@@ -171,7 +184,7 @@ export class Controls {
     c.addEventListener("pointerleave", () => {
       page.pointer = null;
     });
-    document.getElementById("help").addEventListener("pointerdown", () => page.toggleHelp());
+    document.getElementById("help").addEventListener("pointerdown", () => page.closeHelp());
     const click = (id, f) => document.getElementById(id).addEventListener("click", (e) => {
       e.currentTarget.blur();
       if (!page.sound.opened) this.openSound();
@@ -188,7 +201,7 @@ export class Controls {
     click("brush", () => this.toggleBrush());
     click("fit", () => page.placement.toggleFit());
     click("fullscreen", () => page.placement.toggleFullscreen());
-    click("help-button", () => page.toggleHelp());
+    click("help-button", () => page.nextHelpPage());
     const chooser = document.getElementById("open-file");
     chooser.addEventListener("change", () => {
       if (chooser.files.length > 0) worlds.openFile(chooser.files[0]);

@@ -58,10 +58,10 @@ export class Gamepads {
     const pressed = (i) => b(i) && !was[i];
     for (const [button, ch] of kTyped) {
       if (pressed(button) && !this.page.w._wh_replaying()) {
-        this.page.input(() => this.page.w._wh_character(ch.charCodeAt(0)));
+        this.page.input(() => this.page.w._wh_character(ch.charCodeAt(0), 0));
       }
     }
-    if (pressed(kButton.back)) this.page.toggleHelp();
+    if (pressed(kButton.back)) this.page.nextHelpPage();
     state.presses = {};
     for (const button of [kButton.back, ...kTyped.map(([button]) => button)]) {
       state.presses[button] = b(button);

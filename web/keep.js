@@ -1,5 +1,5 @@
 // The world kept in the browser between visits (the page's autosave): a save file, the desktop's
-// own format, in the site's local storage as base64. Local storage is written at once, so the
+// own format, in the site's local storage as base64; and whether the first visit's card was seen. Local storage is written at once, so the
 // world is kept even by a page being left or reloaded, where a slower store's writes are lost.
 // Storage may be refused (a private window, a world too large for the site's share): then nothing
 // is kept, no older world is left to come back instead, and the page plays on.
@@ -35,5 +35,25 @@ export function keptWorld() {
     return bytes;
   } catch {
     return null;
+  }
+}
+
+// Whether the first visit's card has been put away, in this browser; storage refused reads as
+// not yet, so a private window shows the card at every visit.
+const kWelcomeKey = "wreckhaul.welcome";
+
+export function welcomeSeen() {
+  try {
+    return localStorage.getItem(kWelcomeKey) === "seen";
+  } catch {
+    return false;
+  }
+}
+
+export function keepWelcomeSeen() {
+  try {
+    localStorage.setItem(kWelcomeKey, "seen");
+  } catch {
+    // storage refused: the card comes back at the next visit
   }
 }

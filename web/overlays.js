@@ -1,5 +1,6 @@
 // What the page shows over the view on its own account: the status line, the stats, short
-// notes, the hint that help exists, the help, and the brush's circle; never part of the game.
+// notes, the hint that help exists, the help (its keys card, then the reference page by page),
+// and the brush's circle; never part of the game.
 
 const kNoteMs = 4000;
 const kHintMs = 6000;
@@ -16,7 +17,8 @@ export class Overlays {
     const status = document.getElementById("status");
     status.hidden = !this.status;
     if (this.status) {
-      const pass = this.page.w._wh_replaying() ? this.page.w._wh_passes() : -1;
+      const w = this.page.w;
+      const pass = w._wh_replaying() || w._wh_replay_end() !== 0 ? w._wh_passes() : -1;
       const text = this.page.str(this.page.w._wh_status(pass)).trim().split("\n").join("  ·  ");
       if (status.textContent !== text) status.textContent = text;
     }
@@ -63,16 +65,29 @@ export class Overlays {
     this.noteUntil = lasting ? Infinity : performance.now() + kNoteMs;
   }
 
+  // The help's pages from the game's own words: each a title over its sections in columns.
   buildHelp() {
     const help = document.getElementById("help");
+    let columns = null;
     let table = null;
     const rows = this.page.str(this.page.w._wh_help()).split("\n").filter((l) => l.length > 0);
     for (const line of rows) {
-      if (line.startsWith("\f")) {
+      if (line.startsWith("\v")) {
+        const page = document.createElement("section");
+        page.className = "help-page";
+        page.hidden = true;
+        const title = document.createElement("p");
+        title.className = "help-title";
+        title.textContent = line.slice(1);
+        columns = document.createElement("div");
+        columns.className = "help-columns";
+        page.append(title, columns);
+        help.append(page);
+      } else if (line.startsWith("\f")) {
         const h = document.createElement("h2");
         h.textContent = line.slice(1);
         table = document.createElement("table");
-        help.append(h, table);
+        columns.append(h, table);
       } else {
         const [input, meaning] = line.split("\t");
         const tr = table.insertRow();
@@ -91,8 +106,19 @@ export class Overlays {
     stats.hidden = !stats.hidden;
   }
 
+  // The page after `shown` (0: closed), or 0 after the last.
+  nextHelpPage(shown) {
+    return shown >= document.querySelectorAll("#help .help-page").length ? 0 : shown + 1;
+  }
+
+  // Shows the help's page `shown` (from 1), or closes the help at 0.
   showHelp(shown) {
-    document.getElementById("help").hidden = !shown;
+    const help = document.getElementById("help");
+    help.hidden = shown === 0;
+    help.querySelectorAll(".help-page").forEach((p, i) => {
+      p.hidden = i + 1 !== shown;
+    });
+    help.scrollTop = 0;
     document.getElementById("hint").hidden = true;
   }
 }

@@ -2,12 +2,15 @@
 // the parts that turn the browser's keys, pointer and gamepads into the game's inputs (controls),
 // place the view (placement), and keep worlds and files (worlds).
 import { Controls } from "./controls.js";
+import { EndCard } from "./endcard.js";
 import { Gamepads } from "./gamepads.js";
 import { Overlays } from "./overlays.js";
+import { Palette } from "./palette.js";
 import { PanelView } from "./panel.js";
 import { Placement } from "./placement.js";
 import { Pointer } from "./pointer.js";
 import { Sound } from "./sound.js";
+import { Welcome } from "./welcome.js";
 import { Worlds } from "./worlds.js";
 
 const kPassMs = 16; // one pass of the game's loop: 62.5 passes a second
@@ -34,13 +37,16 @@ export class Page {
     this.next = 0; // when the next pass is due (performance.now)
     this.running = true;
     this.held = false; // held still from the console (see api): no passes until resumed
-    this.help = false;
+    this.help = 0; // the help's page shown, from 1 (its keys card); 0 while closed
     this.brush = false;
     this.fit = false;
     this.muted = false;
     this.mouse = new Pointer(this);
     this.panel = new PanelView(this);
+    this.palette = new Palette(this);
     this.overlays = new Overlays(this);
+    this.endCard = new EndCard(this);
+    this.welcome = new Welcome(this);
     this.pads = new Gamepads(this);
     this.sound = new Sound(this);
     this.placement = new Placement(this);
@@ -140,9 +146,10 @@ export class Page {
     if (this.running) {
       this.running = false;
       this.worlds.finishRecording();
-      this.worlds.keep();
-      this.overlays.showNote("The game has ended (Esc). Press Enter, or click the view, for a new game.",
-                    true);
+      // As the window says on ending: where the world went, and how to play on from it.
+      const kept = this.worlds.keep() ? " Your world is kept: your next visit plays on from it." : "";
+      this.overlays.showNote(`the game has ended (Esc).${kept} Enter, or a click on the view, starts ` +
+                             "a new game.", true);
     }
   }
 
@@ -157,7 +164,9 @@ export class Page {
       this.context.putImageData(this.image, 0, 0);
     }
     this.panel.draw();
+    this.palette.draw();
     this.overlays.draw();
+    this.endCard.draw();
     if (this.firstFrameMs < 0) {
       this.firstFrameMs = performance.now();
       document.getElementById("loading").hidden = true;
@@ -186,9 +195,16 @@ export class Page {
     this.queue.push({ run });
   }
 
-  toggleHelp() {
-    this.help = !this.help;
+  // F1: the help opens at its keys card, turns to its next page, and closes after the last.
+  nextHelpPage() {
+    this.help = this.overlays.nextHelpPage(this.help);
     this.overlays.showHelp(this.help);
+    this.restartClock();
+  }
+
+  closeHelp() {
+    this.help = 0;
+    this.overlays.showHelp(0);
     this.restartClock();
   }
 
@@ -212,6 +228,8 @@ export class Page {
       },
       recordingText: () => this.worlds.recordingText(),
       replaying: () => w._wh_replaying() !== 0,
+      // A replay at its end, waiting on its card: 1 its last pass played, 2 its Esc; 0 for none.
+      replayEnd: () => w._wh_replay_end(),
       playText: (text, name) => {
         this.worlds.finishRecordingQuietly();
         return this.worlds.openBytes(new TextEncoder().encode(text), name);
@@ -241,7 +259,9 @@ export class Page {
     this.controls.showSound();
     this.placement.showFit();
     this.panel.build();
+    this.palette.build();
     this.overlays.buildHelp();
+    this.welcome.build();
     this.controls.wire();
     this.placement.place();
     const params = new URLSearchParams(location.search);

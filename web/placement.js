@@ -1,5 +1,7 @@
 // Where the view lies on the page: in whole factors (its pixels the sharpest) or filling the
 // frame (Fit), fullscreen, the view pixel under the pointer, and the screenshot of the view.
+import { kPaletteWidth } from "./palette.js";
+
 const kViewW = 800;
 const kViewH = 600;
 
@@ -8,6 +10,7 @@ export class Placement {
     this.page = page;
     this.stage = document.getElementById("stage");
     this.frame = document.getElementById("frame");
+    this.play = document.getElementById("play");
   }
 
   toggleFit() {
@@ -31,15 +34,24 @@ export class Placement {
     }
   }
 
-  // The view in whole factors, or filling the frame at its shape; shrunk to fit a frame smaller
-  // than it.
+  // The view's scale in a frame fw x fh: whole factors, or filling it at its shape; shrunk to
+  // fit a frame smaller than it.
+  scaleIn(fw, fh) {
+    const largest = Math.min(fw / kViewW, fh / kViewH);
+    const scale = largest >= 1 && !this.page.fit ? Math.floor(largest) : largest;
+    return scale > 0 ? scale : 1;
+  }
+
+  // The palette beside the view where the view keeps its size with it there, else its drawer;
+  // then the view in the frame that is left.
   place() {
     const page = this.page;
+    const all = this.play.clientWidth;
+    const height = this.frame.clientHeight;
+    page.palette.dock(this.scaleIn(all - kPaletteWidth, height) >= this.scaleIn(all, height));
     const fw = this.frame.clientWidth;
     const fh = this.frame.clientHeight;
-    const largest = Math.min(fw / kViewW, fh / kViewH);
-    let scale = largest >= 1 && !page.fit ? Math.floor(largest) : largest;
-    if (!(scale > 0)) scale = 1;
+    const scale = this.scaleIn(fw, fh);
     const left = Math.floor((fw - kViewW * scale) / 2);
     const top = Math.floor((fh - kViewH * scale) / 2);
     this.stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;

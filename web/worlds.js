@@ -103,11 +103,12 @@ export class Worlds {
   }
 
   // The world kept in the browser for the next visit, as the window keeps its autosave: when the
-  // page is hidden or left and when the game ends; not a replay's world, which is the recording's.
+  // page is hidden or left and when the game ends; not a replay's world, which is the recording's,
+  // nor the one its end card holds. True when it was kept.
   keep() {
-    if (!this.page.started || this.w._wh_replaying()) return;
+    if (!this.page.started || this.w._wh_replaying() || this.w._wh_replay_end() !== 0) return false;
     const bytes = this.saveBytes();
-    if (bytes) keepWorld(bytes);
+    return bytes !== null && keepWorld(bytes);
   }
 
   // A plain visit plays on from the world the last one left; an address that asks for a seed or

@@ -165,7 +165,18 @@ std::string keyName(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) {
         return std::string("Key") + static_cast<char>('A' + (sym - SDLK_a));
     }
-    return sym == SDLK_BACKSPACE ? "Backspace" : "";
+    switch (sym) {
+    case SDLK_BACKSPACE:
+        return "Backspace";
+    case SDLK_RETURN:
+        return "Enter";
+    case SDLK_KP_ENTER:
+        return "NumpadEnter";
+    case SDLK_ESCAPE:
+        return "Escape";
+    default:
+        return "";
+    }
 }
 
 } // namespace wh::front

@@ -63,6 +63,6 @@ int main(int argc, char** argv) {
         return kExitNoWindow;
     }
     shell.run();
-    shell.autosave();
+    shell.keepAtEnd();
     return shell.finishRecording() ? kExitOk : kExitRecordingLost;
 }

@@ -1,5 +1,6 @@
 // Painting the overlays' boxes and lines: light text on dark, slightly see-through boxes, so the
-// game still shows beneath them, each text scale with the font baked at its size.
+// game still shows beneath them, each text scale with the font baked at its size; a replay's end
+// card has its choices on solid buttons.
 #include "front/overlaypainter.hpp"
 
 #include <imgui.h>
@@ -20,6 +21,7 @@ constexpr ImU32 kEdgeColour = IM_COL32(150, 150, 170, 255);
 constexpr ImU32 kTextColour = IM_COL32(235, 235, 235, 255);
 constexpr ImU32 kKeyColour = IM_COL32(255, 214, 110, 255);
 constexpr ImU32 kTitleColour = IM_COL32(140, 200, 255, 255);
+constexpr ImU32 kButtonColour = IM_COL32(44, 54, 84, 255);
 
 // Makes `context` current for as long as it lives.
 class ContextScope {
@@ -99,7 +101,8 @@ ImFont* OverlayPainter::fontAt(float scale) const {
     return best->font;
 }
 
-void OverlayPainter::paint(const frontkit::OverlayLayout& layout, int outW, int outH) {
+void OverlayPainter::paint(const frontkit::OverlayLayout& layout, int outW, int outH,
+                           const frontkit::EndCardLayout* endCard) {
     ContextScope scope(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(outW), static_cast<float>(outH));
@@ -109,26 +112,48 @@ void OverlayPainter::paint(const frontkit::OverlayLayout& layout, int outW, int 
     ImGui::NewFrame();
     ImDrawList* d = ImGui::GetForegroundDrawList();
     for (const auto* overlay : layout.all()) {
-        if (!overlay->has_value()) {
-            continue;
+        if (overlay == &layout.help && endCard != nullptr) {
+            drawEndCard(d, *endCard); // the help, when open, covers the card too
         }
-        const frontkit::OverlayBox& o = **overlay;
-        const ImVec2 min = ImVec2(o.box.x, o.box.y);
-        const ImVec2 max = ImVec2(o.box.right(), o.box.bottom());
-        if (overlay == &layout.status) {
-            d->AddRectFilled(min, max, kStatusColour);
-        } else {
-            d->AddRectFilled(min, max, kBoxColour);
-            d->AddRect(min, max, kEdgeColour);
-        }
-        ImFont* font = fontAt(o.scale);
-        for (const frontkit::TextRun& run : o.runs) {
-            d->AddText(font, kFontPixels * o.scale, ImVec2(run.x, run.y), inkColour(run.ink),
-                       run.text.c_str());
+        if (overlay->has_value()) {
+            drawBox(d, **overlay, overlay == &layout.status);
         }
     }
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void OverlayPainter::drawBox(ImDrawList* d, const frontkit::OverlayBox& o, bool status) const {
+    const ImVec2 min = ImVec2(o.box.x, o.box.y);
+    const ImVec2 max = ImVec2(o.box.right(), o.box.bottom());
+    if (status) {
+        d->AddRectFilled(min, max, kStatusColour);
+    } else {
+        d->AddRectFilled(min, max, kBoxColour);
+        d->AddRect(min, max, kEdgeColour);
+    }
+    ImFont* font = fontAt(o.scale);
+    for (const frontkit::TextRun& run : o.runs) {
+        d->AddText(font, kFontPixels * o.scale, ImVec2(run.x, run.y), inkColour(run.ink),
+                   run.text.c_str());
+    }
+}
+
+void OverlayPainter::drawEndCard(ImDrawList* d, const frontkit::EndCardLayout& card) const {
+    const frontkit::Box& b = card.card.box;
+    d->AddRectFilled(ImVec2(b.x, b.y), ImVec2(b.right(), b.bottom()), kBoxColour);
+    d->AddRect(ImVec2(b.x, b.y), ImVec2(b.right(), b.bottom()), kEdgeColour);
+    for (const frontkit::EndCardButton& button : card.buttons) {
+        const ImVec2 min(button.box.x, button.box.y);
+        const ImVec2 max(button.box.right(), button.box.bottom());
+        d->AddRectFilled(min, max, kButtonColour);
+        d->AddRect(min, max, kEdgeColour);
+    }
+    ImFont* font = fontAt(card.card.scale);
+    for (const frontkit::TextRun& run : card.card.runs) {
+        d->AddText(font, kFontPixels * card.card.scale, ImVec2(run.x, run.y), inkColour(run.ink),
+                   run.text.c_str());
+    }
 }
 
 } // namespace wh::front

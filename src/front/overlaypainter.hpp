@@ -3,6 +3,7 @@
 // the built-in font baked at every text scale, so that no text is ever stretched.
 #pragma once
 
+#include "frontkit/endcard.hpp"
 #include "frontkit/overlaylayout.hpp"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 
 struct ImGuiContext;
 struct ImFont;
+struct ImDrawList;
 
 namespace wh::front {
 
@@ -24,8 +26,10 @@ public:
 
     // The font's measures at text scale 1, window pixels.
     frontkit::TextMetrics unit() const { return unit_; }
-    // Draws `layout` over the renderer's current target, outW x outH pixels.
-    void paint(const frontkit::OverlayLayout& layout, int outW, int outH);
+    // Draws `layout` over the renderer's current target, outW x outH pixels, with a replay's end
+    // card (when not null) over the others and under the help.
+    void paint(const frontkit::OverlayLayout& layout, int outW, int outH,
+               const frontkit::EndCardLayout* endCard = nullptr);
 
 private:
     struct BakedFont {
@@ -34,6 +38,10 @@ private:
     };
 
     ImFont* fontAt(float scale) const;
+    // An overlay's box and its lines; the status line's box has no edge and lets more through.
+    void drawBox(ImDrawList* d, const frontkit::OverlayBox& o, bool status) const;
+    // The end card: its box, each choice's button, then every line.
+    void drawEndCard(ImDrawList* d, const frontkit::EndCardLayout& card) const;
 
     ImGuiContext* context_ = nullptr;
     std::vector<BakedFont> fonts_; // the whole scales from 1 up, then the shrunk ones

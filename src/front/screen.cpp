@@ -173,10 +173,14 @@ void Screen::refreshPlacement() {
     int winW = 0;
     int winH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
-    place_ = frame_ != nullptr ? placeView(out.w, out.h, scaling(), scale_)
-                               : ViewRect{0, 0, kViewPixelsW, kViewPixelsH};
     outputPerWindowX_ = winW > 0 && out.w > 0 ? static_cast<float>(out.w) / winW : 1;
     outputPerWindowY_ = winH > 0 && out.h > 0 ? static_cast<float>(out.h) / winH : 1;
+    // Without frames the view is drawn straight to the window's corner: the palette is a drawer
+    // over it, as in a window of the view's own size.
+    layout_ = frame_ != nullptr
+                  ? layOutWindow(out.w, out.h, scaling(), scale_, outputPerWindowX_)
+                  : layOutWindow(kViewPixelsW, kViewPixelsH, Scaling::whole, 1, outputPerWindowX_);
+    place_ = layout_.view;
 }
 
 WindowSize Screen::outputSize() const {

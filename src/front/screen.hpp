@@ -39,6 +39,11 @@ public:
     // without an event reaching us first (fullscreen, a display change).
     void refreshPlacement();
     const ViewRect& place() const { return place_; }
+    // The view and the palette beside it or in its drawer, as refreshPlacement found them.
+    const WindowLayout& layout() const { return layout_; }
+    // Renderer output pixels per window coordinate, across and down (above 1 on high DPI).
+    float outputPerWindowX() const { return outputPerWindowX_; }
+    float outputPerWindowY() const { return outputPerWindowY_; }
     // The renderer's output in pixels (larger than the window's coordinates on a high-DPI screen).
     WindowSize outputSize() const;
     // The view pixel under a window coordinate, and a window position in the view's terms.
@@ -68,6 +73,7 @@ private:
     Scaling windowedScaling_ = Scaling::whole;
     Scaling fullscreenScaling_ = Scaling::fit;
     ViewRect place_{0, 0, kViewPixelsW, kViewPixelsH}; // renderer output pixels
+    WindowLayout layout_;
     float outputPerWindowX_ = 1; // renderer output pixels per window coordinate (high-DPI)
     float outputPerWindowY_ = 1;
 };

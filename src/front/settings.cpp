@@ -51,6 +51,7 @@ std::string settingsText(const Settings& s) {
     t += std::string("scale = ") + (s.fit ? "fit" : "whole") + "\n";
     t += std::string("fullscreen = ") + flag(s.fullscreen) + "\n";
     t += std::string("status-line = ") + flag(s.statusLine) + "\n";
+    t += std::string("welcome-card = ") + flag(s.welcomeCard) + "\n";
     return t;
 }
 
@@ -92,6 +93,8 @@ std::optional<Settings> readSettings(std::string_view text, std::string& error) 
             ok = readFlag(value, s.fullscreen);
         } else if (name == "status-line") {
             ok = readFlag(value, s.statusLine);
+        } else if (name == "welcome-card") {
+            ok = readFlag(value, s.welcomeCard);
         }
         if (!ok) {
             return fail(std::string(name) + " cannot be " + session::quoted(value));

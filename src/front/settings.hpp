@@ -1,6 +1,7 @@
 // What the player changes in the window and finds again at the next start: volume and mute, the
-// scale mode, fullscreen, the status line. Kept as a small text file in the user's configuration
-// folder; a damaged or unreadable file is ignored with one line and never stops the game.
+// scale mode, fullscreen, the status line, and whether the first start's card has been seen. Kept
+// as a small text file in the user's configuration folder; a damaged or unreadable file is
+// ignored with one line and never stops the game.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct Settings {
     bool fit = false;        // the view fills the window keeping its shape; else whole factors
     bool fullscreen = false; // F11
     bool statusLine = true;  // F4
+    bool welcomeCard = true; // the first start's card shows; off once a key or click put it away
 
     bool operator==(const Settings&) const = default;
 };

@@ -105,6 +105,7 @@ Shell::Shell(Options options)
 
 Shell::~Shell() {
     closeSaveList();
+    palette_.reset(); // its context and pictures, while the renderer is still there
     audio_.reset();
     painter_.reset();
     for (SDL_GameController* c : controllers_) {
@@ -147,6 +148,9 @@ bool Shell::open() {
     if (!settings_.statusLine && overlays_.statusShown()) {
         overlays_.toggleStatus();
     }
+    if (settings_.welcomeCard) {
+        overlays_.showWelcome(); // a first start: five things to try, until the first key
+    }
     // Every signal that ends the game is the game's own to catch, SIGINT and SIGTERM included,
     // so all of them end it alike.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -160,12 +164,12 @@ bool Shell::open() {
                              "(is DISPLAY or WAYLAND_DISPLAY set?)\n");
         return false;
     }
-    // A window as large as the desktop comfortably holds, at a whole factor of the view, and
-    // never larger than the desktop, whatever --scale asks.
+    // A window as large as the desktop comfortably holds, at a whole factor of the view with the
+    // palette's strip beside it, and never larger than the desktop, whatever --scale asks.
     const int factor = options_.scale > 0 ? options_.scale : 1;
-    WindowSize size{kViewPixelsW * factor, kViewPixelsH * factor};
+    WindowSize size{kViewPixelsW * factor + kPaletteStripW, kViewPixelsH * factor};
     if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        size = openingSize(usable.w, usable.h, options_.scale);
+        size = openingWindowSize(usable.w, usable.h, options_.scale);
         if (const std::string refusal = scaleRefusal(options_.scale, usable.w, usable.h);
             !refusal.empty()) {
             std::fprintf(stderr, "wreckhaul: %s\n", refusal.c_str());
@@ -184,6 +188,7 @@ bool Shell::open() {
     ImGui_ImplSDLRenderer_Init(screen_->renderer());
     stylePanel();
     imgui_ = true;
+    palette_ = std::make_unique<PaletteView>(screen_->renderer());
     painter_ = std::make_unique<OverlayPainter>(screen_->renderer());
     // The command line's --mute and --volume win over what was kept.
     audio_ = std::make_unique<Audio>(options_.volume != kDefaultVolume ? options_.volume
@@ -287,10 +292,24 @@ bool Shell::replayLetsThrough(const SDL_Event& e) const {
 void Shell::deliverEvents() {
     SDL_Event e;
     while (!game().ended && !quit_ && SDL_PollEvent(&e) != 0) {
+        endWelcomeAt(e); // whatever then becomes of the event, in a replay too
+        if (palette_->takeEscape(e)) {
+            forcePresent_ = true; // Esc closes the palette's drawer, in a replay too
+            continue;
+        }
+        if (driver_.atReplayEnd()
+                ? handleEndCard(e)
+                : std::exchange(cardKeyTyped_, false) && e.type == SDL_TEXTINPUT) {
+            continue;
+        }
         const bool replaying = driver_.replaying();
         if (replaying && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
             e.key.keysym.sym == SDLK_ESCAPE) {
             quit_ = quit_ || e.type == SDL_KEYDOWN; // leaving is the one thing the player decides
+            continue;
+        }
+        if (replaying && (isMouseEvent(e) || e.type == SDL_MOUSEWHEEL)) {
+            paletteTakes(e); // the palette may be looked through; the world is the recording's
             continue;
         }
         if (replaying && !replayLetsThrough(e)) {

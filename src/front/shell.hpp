@@ -12,11 +12,13 @@
 #include "front/gamepad.hpp"
 #include "front/options.hpp"
 #include "front/overlaypainter.hpp"
+#include "front/paletteview.hpp"
 #include "front/savelist.hpp"
 #include "front/screen.hpp"
 #include "front/settings.hpp"
 #include "front/viewfit.hpp"
 #include "frontkit/actions.hpp"
+#include "frontkit/endcard.hpp"
 #include "frontkit/overlays.hpp"
 
 #include "session/driver.hpp"
@@ -49,8 +51,11 @@ public:
     // Keeps the world as the autosave (the game is ending, or another world takes its place);
     // says so on standard error when it cannot be written. Only a world the player played is
     // kept (the driver's played()); otherwise, or without a data folder, the autosave stays as it
-    // was.
-    void autosave();
+    // was. True when the world was kept.
+    bool autosave();
+    // The game is ending: the world is kept as the autosave, and when it was, one line on
+    // standard error says how to play on from it.
+    void keepAtEnd();
     // The file dropped on the window: a save loads, a picture starts a new game on it, a
     // recording plays.
     void openDropped(const std::string& path);
@@ -68,14 +73,22 @@ public:
     const frontkit::Overlays& overlays() const { return overlays_; }
     // Where the view lies in the window's pixels now, and how it got there.
     const ViewRect& viewPlace() const { return screen_->place(); }
+    // The view and the palette beside it or in its drawer, and the palette itself, from open() on.
+    const WindowLayout& layout() const { return screen_->layout(); }
+    const PaletteView& palette() const { return *palette_; }
     bool brushMode() const { return brushMode_; }
     // The sound device, open or silent, from open() on.
     const Audio& audio() const { return *audio_; }
     Scaling scaling() const;
-    // Passes the world has run since its start; none run while the help is open.
+    // Passes the world has run since its start; none run while the help is open (the first
+    // start's card holds nothing up).
     uint64_t passes() const { return driver_.passes(); }
     // True while a recorded session is still being played back.
     bool replaying() const { return driver_.replaying(); }
+    // A replay at its end, the world waiting on its card (Enter, P, Esc or a click choose).
+    bool atReplayEnd() const { return driver_.atReplayEnd(); }
+    // The end card's buttons as last drawn, window output pixels; nothing when it is not up.
+    const std::optional<frontkit::EndCardLayout>& endCard() const { return endCard_; }
     // Ends the recording now (as leaving the program does): what is held back is written. False
     // (with one line printed) when the file could not take all of it.
     bool finishRecording();
@@ -96,6 +109,14 @@ private:
     void handleController(const SDL_Event& e);
     void act(const PadActions& actions);
     void present();
+    // While a replay's end card is up: its keys and a press on its buttons choose, and what the
+    // world would take waits (the window's own keys still work). True when `e` was taken.
+    bool handleEndCard(const SDL_Event& e);
+    // On a plain start, a note that the last world was kept and how to play on from it.
+    void tellKeptWorld();
+    // The first start's card goes at the first key, click or controller button, which still
+    // does what it does, and is kept gone for every later start.
+    void endWelcomeAt(const SDL_Event& e);
     // The front end's own actions (see frontkit/actions.hpp): the row a key event asks for,
     // null when it is the game's; handleAction runs it, true when e was one.
     static const frontkit::ActionRow* actionOf(const SDL_Event& e);
@@ -112,6 +133,10 @@ private:
         return screen_->viewPixelOf(windowX, windowY);
     }
     bool panelHoldsMouse(int viewX, int viewY) const;
+    // A mouse event the palette takes for itself (see PaletteView::takeMouse): it never reaches
+    // the panel or the world, save that a press on the palette closes the help over it and
+    // takes the focus off the panel's boxes.
+    bool paletteTakes(const SDL_Event& e);
     void fitImGuiToView();
     void takeScreenshot();
     // Ctrl+N: a new game from a fresh seed on the level played, the world left autosaved.
@@ -132,6 +157,7 @@ private:
     std::unique_ptr<Screen> screen_;           // the window and its picture, from open() on
     frontkit::Overlays overlays_;
     std::unique_ptr<OverlayPainter> painter_;
+    std::unique_ptr<PaletteView> palette_; // from open() on
     frontkit::PassMeter passMeter_;
     bool screenshotDue_ = false;
     std::vector<Colour> view_;
@@ -144,6 +170,11 @@ private:
     float brushX_ = 0;        // playfield twips where the stroke was last seen
     float brushY_ = 0;
     bool quit_ = false;
+    // A replay's end card as last drawn (for presses on its buttons), and how the replay ended
+    // then, so the frame is drawn again when that changes.
+    std::optional<frontkit::EndCardLayout> endCard_;
+    session::ReplayEnd shownEnd_ = session::ReplayEnd::none;
+    bool cardKeyTyped_ = false; // a card's key was pressed: the text it types is not the game's
     bool imgui_ = false;
     bool forcePresent_ = true;
     static constexpr int kPanelSettleFrames = 3;

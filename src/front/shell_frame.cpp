@@ -78,7 +78,10 @@ void Shell::fitImGuiToView() {
         screen_->viewPositionOf(io.MousePos.x, io.MousePos.y, vx, vy);
         io.MousePos = ImVec2(vx, vy);
     }
-    if (driver_.replaying()) {
+    if (palette_ && palette_->hasPointer()) {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); // on the palette, over no part of the panel
+    }
+    if (driver_.replaying() || driver_.atReplayEnd()) {
         // A replay's panel shows what the recording typed; the player's mouse leaves it alone.
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         for (bool& down : io.MouseDown) {
@@ -137,12 +140,14 @@ void Shell::present() {
     const Game& g = game();
     frontkit::OverlayFacts facts{passMeter_.last(), g.rocks.rockcount, g.stage, {}};
     if (overlays_.statusShown()) {
-        facts.status = frontkit::statusItems(
-            g, driver_.replaying() ? std::optional<uint64_t>(driver_.passes()) : std::nullopt);
+        facts.status = frontkit::statusItems(g, driver_.replaying() || driver_.atReplayEnd()
+                                                    ? std::optional<uint64_t>(driver_.passes())
+                                                    : std::nullopt);
     }
     const bool overlaysChanged = overlays_.update(facts, SDL_GetTicks());
     // An unchanged picture is not sent again, so a still world costs almost nothing.
     const bool changed = forcePresent_ || panelFrames_ > 0 || overlaysChanged || screenshotDue_ ||
+                         driver_.replayEnd() != shownEnd_ ||
                          g.picground.revision() != shownRevision_ ||
                          g.picground.Left != shownLeft_ || g.picground.Top != shownTop_;
     if (!changed) {
@@ -153,6 +158,7 @@ void Shell::present() {
         --panelFrames_;
     }
     shownRevision_ = g.picground.revision();
+    shownEnd_ = driver_.replayEnd();
     shownLeft_ = g.picground.Left;
     shownTop_ = g.picground.Top;
     screen_->refreshPlacement();
@@ -174,11 +180,31 @@ void Shell::present() {
     }
     drawBrushOutline();
     screen_->showFrame();
+    // The palette's strip lies under the overlays; its drawer, over the view, lies over them
+    // unless the help covers the whole window.
+    const bool paletteOnTop = !screen_->layout().docked && !overlays_.helpShown();
+    const auto drawPalette = [this] {
+        if (palette_->draw(game(), screen_->layout(), driver_.replaying(), SDL_GetTicks(),
+                           [this](const session::Input& in) { driver_.deliver(in); })) {
+            forcePresent_ = true; // the drawer still slides, or a choice is yet to show
+        }
+    };
+    if (!paletteOnTop) {
+        drawPalette();
+    }
     if (painter_) {
         const WindowSize out = screen_->outputSize();
-        painter_->paint(frontkit::layoutOverlays(overlays_.scene(), frontkit::helpSections(),
-                                                 screen_->place(), out, painter_->unit()),
-                        out.w, out.h);
+        frontkit::OverlayScene scene = overlays_.scene();
+        scene.welcome = scene.welcome && !driver_.atReplayEnd(); // the end card has the middle
+        const frontkit::OverlayLayout overlays =
+            frontkit::layoutOverlays(scene, frontkit::helpPages(frontkit::FrontEnd::window),
+                                     screen_->place(), out, painter_->unit());
+        endCard_ = frontkit::layoutEndCard(driver_.replayEnd(), overlays, screen_->place(),
+                                           painter_->unit());
+        painter_->paint(overlays, out.w, out.h, endCard_ ? &*endCard_ : nullptr);
+    }
+    if (paletteOnTop) {
+        drawPalette();
     }
     SDL_RenderPresent(screen_->renderer());
 }

@@ -62,6 +62,9 @@ void Shell::handle(const SDL_Event& event) {
     // The panel is redrawn for a few frames after any input, long enough for the panel to
     // show what the input did, and then left alone while nothing happens.
     panelFrames_ = kPanelSettleFrames;
+    if (!saveList_.shown() && paletteTakes(event)) {
+        return;
+    }
     SDL_Event e = event;
     if (isMouseEvent(e)) {
         // From here on the mouse is where it is on the 800 x 600 view.
@@ -75,9 +78,9 @@ void Shell::handle(const SDL_Event& event) {
         if (!v.inside && !formCapture_) {
             return;
         }
-        // The help covers the view: a press only closes it.
+        // The help covers the view: a press only closes it, on whichever page.
         if (e.type == SDL_MOUSEBUTTONDOWN && overlays_.helpShown() && !formCapture_) {
-            overlays_.toggleHelp();
+            overlays_.closeHelp();
             return;
         }
     } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -135,11 +138,15 @@ void Shell::handleGame(const SDL_Event& e) {
             driver_.deliver(session::KeyUp{vk});
         }
         break;
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
+        // Typed into a panel box, a command's character runs it too; its note says so.
+        const session::Focus focus =
+            imgui_ && ImGui::GetIO().WantTextInput ? session::Focus::panel : session::Focus::game;
         for (const int16_t ch : textCharacters(e.text.text)) {
-            driver_.deliver(session::Character{ch});
+            driver_.deliver(session::Character{ch}, focus);
         }
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
@@ -194,7 +201,7 @@ void Shell::act(const PadActions& actions) {
         driver_.deliver(input);
     }
     if (actions.toggleHelp) {
-        overlays_.toggleHelp();
+        overlays_.nextHelpPage(); // Back turns the help's pages as F1 does
     }
 }
 
@@ -270,6 +277,15 @@ void Shell::brushTo(float x, float y) {
     brushY_ = y;
 }
 
+void Shell::endWelcomeAt(const SDL_Event& e) {
+    const bool first = e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
+                       e.type == SDL_CONTROLLERBUTTONDOWN;
+    if (first && overlays_.endWelcome()) {
+        settings_.welcomeCard = false; // never again, once gone
+        keepSettings();
+    }
+}
+
 const frontkit::ActionRow* Shell::actionOf(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) {
         return nullptr;
@@ -318,7 +334,7 @@ void Shell::doAction(frontkit::Action action) {
     using frontkit::Action;
     switch (action) {
     case Action::help:
-        overlays_.toggleHelp();
+        overlays_.nextHelpPage();
         break;
     case Action::sound:
         audio_->setMuted(!audio_->muted());
@@ -373,6 +389,15 @@ void Shell::doAction(frontkit::Action action) {
     case Action::fastReplay:
         driver_.toggleFastReplay();
         break;
+    case Action::watchAgain:
+        driver_.watchAgain();
+        break;
+    case Action::playOnBeforeEnd:
+        driver_.playOnBeforeEnd();
+        break;
+    case Action::closeEndCard:
+        driver_.closeEndCard();
+        break;
     case Action::rewind:
     case Action::none:
         break;
@@ -395,6 +420,24 @@ bool Shell::panelHoldsMouse(int viewX, int viewY) const {
     return io.WantCaptureMouse && ImGui::IsMousePosValid(&io.MousePos) &&
            static_cast<int>(std::floor(io.MousePos.x)) == viewX &&
            static_cast<int>(std::floor(io.MousePos.y)) == viewY;
+}
+
+bool Shell::paletteTakes(const SDL_Event& e) {
+    const bool covered = overlays_.helpShown();
+    if (!palette_->takeMouse(e, screen_->layout(), screen_->outputPerWindowX(),
+                             screen_->outputPerWindowY(), covered)) {
+        return false;
+    }
+    panelFrames_ = kPanelSettleFrames;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (covered) {
+            overlays_.closeHelp(); // the help covers the palette too: a press only closes it
+        }
+        if (imgui_) {
+            ImGui_ImplSDL2_ProcessEvent(&e); // a press off the panel takes the focus off it
+        }
+    }
+    return true;
 }
 
 } // namespace wh::front

@@ -26,6 +26,11 @@ std::tm localNow() {
     return local;
 }
 
+// Said as the game ends with the world kept, and on a later plain start.
+constexpr const char* kKeptWorld = "your world is kept: wreckhaul --continue plays on from it";
+constexpr const char* kLastWorldKept =
+    "your last world is kept: wreckhaul --continue plays on from it";
+
 uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
@@ -116,17 +121,37 @@ bool Shell::startUp(uint64_t seed) {
         }
     }
     showNews();
+    if (savePath.empty()) {
+        tellKeptWorld();
+    }
     present();
     return true;
 }
 
-void Shell::autosave() {
+bool Shell::autosave() {
     if (!driver_.played() || options_.dataPath.empty()) {
-        return;
+        return false;
     }
     if (const std::string error = writeSave(driver_.session(), autosavePath(options_.dataPath));
         !error.empty()) {
         std::fprintf(stderr, "wreckhaul: the autosave was not kept: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Shell::keepAtEnd() {
+    if (autosave()) {
+        std::fprintf(stderr, "wreckhaul: %s\n", kKeptWorld);
+    }
+}
+
+// F9's list holds the saves folder only, so the way back to the autosave is the command line.
+void Shell::tellKeptWorld() {
+    std::error_code ec;
+    if (!options_.dataPath.empty() &&
+        std::filesystem::exists(autosavePath(options_.dataPath), ec)) {
+        overlays_.showNote(kLastWorldKept, SDL_GetTicks());
     }
 }
 

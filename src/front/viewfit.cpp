@@ -6,6 +6,7 @@
 #include "app/window.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace wh::front {
@@ -130,6 +131,55 @@ WindowSize openingSize(int usableW, int usableH, int requested) {
     }
     const int factor = openingFactor(usableW, usableH, requested);
     return {kViewPixelsW * factor, kViewPixelsH * factor};
+}
+
+namespace {
+
+int scaled(int windowPixels, float pixelRatio) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(windowPixels) *
+                                                    std::max(pixelRatio, 1.0f))));
+}
+
+} // namespace
+
+WindowLayout layOutWindow(int windowW, int windowH, Scaling scaling, int maxFactor,
+                          float pixelRatio) {
+    WindowLayout out;
+    if (windowW <= 0 || windowH <= 0) {
+        return out;
+    }
+    out.window = {windowW, windowH};
+    out.unit = std::max(pixelRatio, 1.0f);
+    const int stripW = std::min(scaled(kPaletteStripW, pixelRatio), windowW);
+    const ViewRect alone = placeView(windowW, windowH, scaling, maxFactor);
+    const ViewRect rest = placeView(windowW - stripW, windowH, scaling, maxFactor);
+    out.palette = {0, 0, stripW, windowH};
+    if (rest.w > 0 && rest.w >= alone.w && rest.h >= alone.h) {
+        // The strip costs the view nothing: it docks, and the view is centred in the rest.
+        out.docked = true;
+        out.view = rest;
+        out.view.x += stripW;
+        return out;
+    }
+    out.view = alone;
+    const int tabH = std::min(scaled(kDrawerTabH, pixelRatio), windowH);
+    out.tab = {0, std::max(0, alone.y + (alone.h - tabH) / 2),
+               std::min(scaled(kDrawerTabW, pixelRatio), windowW), tabH};
+    return out;
+}
+
+ViewRect drawerTab(const WindowLayout& layout, int drawerRight) {
+    ViewRect tab = layout.tab;
+    tab.x = drawerRight;
+    return tab;
+}
+
+WindowSize openingWindowSize(int usableW, int usableH, int requested) {
+    WindowSize size = openingSize(usableW, usableH, requested);
+    if (usableW <= 0 || size.w + kPaletteStripW <= usableW) {
+        size.w += kPaletteStripW;
+    }
+    return size;
 }
 
 std::string scaleRefusal(int requested, int usableW, int usableH) {

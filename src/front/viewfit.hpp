@@ -1,6 +1,7 @@
 // Where the 800 x 600 view sits in a window of any size, and which view pixel lies under a window
-// pixel: whole factors or the largest fit, centred, with bars around; the sizes the frame passes
-// through on its way there and the window's size when it opens. Plain arithmetic, no SDL.
+// pixel: whole factors or the largest fit, centred, with bars around; the palette's strip beside
+// it or its drawer over it; the sizes the frame passes through on its way there and the window's
+// size when it opens. Plain arithmetic, no SDL.
 #pragma once
 
 #include "frontkit/windowrect.hpp"
@@ -73,6 +74,40 @@ int openingFactor(int usableW, int usableH, int requested);
 // The window's size when it opens: the view at the opening factor, or on a usable area smaller
 // than the view the largest size of its shape that the area holds.
 WindowSize openingSize(int usableW, int usableH, int requested);
+
+// ---- the palette beside the view ----
+
+// The palette's strip down the window's left side, in window pixels: an entry's picture at twice
+// its size, its longest name and a scroll bar.
+inline constexpr int kPaletteStripW = 200;
+// The drawer's tab, window pixels: the palette's handle when the window has no room for the strip.
+inline constexpr int kDrawerTabW = 24;
+inline constexpr int kDrawerTabH = 96;
+
+// Where the view and the palette lie in the window, renderer output pixels.
+struct WindowLayout {
+    ViewRect view;       // the view's place
+    ViewRect palette;    // the strip when docked; the drawer's place while it is open
+    ViewRect tab;        // the closed drawer's tab at the window's left edge; none when docked
+    bool docked = false; // the palette has a strip of its own beside the view
+    WindowSize window;   // the whole window
+    float unit = 1;      // output pixels to a window pixel
+};
+
+// The window of windowW x windowH output pixels (pixelRatio of them to a window pixel, more than 1
+// on a high-DPI screen) with the palette: its strip docked on the left and the view placed in the
+// rest when the view keeps there the size it has in the whole window; otherwise the view as in
+// the whole window and the palette a drawer over the view's left side, a tab left to open it.
+WindowLayout layOutWindow(int windowW, int windowH, Scaling scaling, int maxFactor,
+                          float pixelRatio);
+
+// The drawer's tab while the drawer's right edge stands at `drawerRight` (0 when it is closed,
+// the drawer's width when it is open): the tab rides on that edge.
+ViewRect drawerTab(const WindowLayout& layout, int drawerRight);
+
+// The window's size when it opens: openingSize with the palette's strip beside the view when the
+// usable display area holds both, so the palette starts docked; else openingSize alone.
+WindowSize openingWindowSize(int usableW, int usableH, int requested);
 
 // The one line the game says when --scale `requested` is more than the usable area holds, with
 // the size it opens at instead; empty when the request fits or there is none.

@@ -1,7 +1,9 @@
 // The overlays' places: the status line along the view's bottom edge, the stats in the top corner,
-// the hint and the note side by side above the status line, or the help over all of it, with every
-// line wrapped to the characters its box holds.
+// the hint and the note side by side above the status line, the first start's card in the middle,
+// or a page of the help over all of it, with every line wrapped to the characters its box holds.
 #include "frontkit/overlaylayout.hpp"
+
+#include "frontkit/welcome.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +31,6 @@ constexpr int kMaxHelpColumns = 3;
 constexpr std::string_view kStatusSeparator = " | ";
 constexpr std::string_view kEllipsis = "...";
 constexpr const char* kHintText = "F1: help";
-constexpr const char* kHelpTitle =
-    "Wreckhaul: the world waits while this help is open. F1 or a click closes it.";
 
 TextMetrics scaled(TextMetrics unit, float scale) {
     return {unit.advance * scale, unit.lineHeight * scale};
@@ -142,10 +142,10 @@ OverlayBox textBox(float x, float y, float w, const std::vector<std::string>& li
     return b;
 }
 
-// The help in `columns` columns at one scale, or nothing when it does not fit the area; with
-// `cut`, as much of it as fits.
-std::optional<OverlayBox> helpAt(std::span<const HelpSection> sections, const Box& area,
-                                 TextMetrics unit, float scale, int columns, bool cut) {
+// A page of the help in `columns` columns at one scale, or nothing when it does not fit the area;
+// with `cut`, as much of it as fits.
+std::optional<OverlayBox> helpAt(const HelpPage& page, const Box& area, TextMetrics unit,
+                                 float scale, int columns, bool cut) {
     const TextMetrics m = scaled(unit, scale);
     const float pad = kPad * scale;
     const Box inner{area.x + pad, area.y + pad, area.w - 2 * pad, area.h - 2 * pad};
@@ -156,7 +156,7 @@ std::optional<OverlayBox> helpAt(std::span<const HelpSection> sections, const Bo
         return std::nullopt;
     }
     OverlayBox help{area, scale, {}};
-    const std::vector<std::string> title = wrapText(kHelpTitle, columnsIn(inner.w, m));
+    const std::vector<std::string> title = wrapText(page.title, columnsIn(inner.w, m));
     addLines(help.runs, inner.x, inner.y, Ink::title, title, m);
     const float top = inner.y + linesHigh(title.size(), m) + kSectionGap * scale;
     int column = 0;
@@ -177,7 +177,7 @@ std::optional<OverlayBox> helpAt(std::span<const HelpSection> sections, const Bo
                                   wrapText(row.meaning, meaningColumns).size()),
                          m);
     };
-    for (const HelpSection& s : sections) {
+    for (const HelpSection& s : page.sections) {
         const std::vector<std::string> heading = wrapText(s.title, columnsIn(columnW, m));
         const float headingH = linesHigh(heading.size(), m) + kRowGap * scale;
         // A heading starts a column rather than stand alone at the foot of one.
@@ -205,10 +205,10 @@ std::optional<OverlayBox> helpAt(std::span<const HelpSection> sections, const Bo
     return help;
 }
 
-// The largest scale up to the window's own at which the help fits, in as few columns as will do;
+// The largest scale up to the window's own at which the page fits, in as few columns as will do;
 // in a window too small for all of it even at the smallest scale, as much as fits there.
-std::optional<OverlayBox> layoutHelp(std::span<const HelpSection> sections, const Box& area,
-                                     TextMetrics unit, int windowScale) {
+std::optional<OverlayBox> layoutHelp(const HelpPage& page, const Box& area, TextMetrics unit,
+                                     int windowScale) {
     std::vector<float> scales;
     for (int s = windowScale; s >= 1; --s) {
         scales.push_back(static_cast<float>(s));
@@ -216,13 +216,13 @@ std::optional<OverlayBox> layoutHelp(std::span<const HelpSection> sections, cons
     scales.insert(scales.end(), std::begin(kShrunkTextScales), std::end(kShrunkTextScales));
     for (const float scale : scales) {
         for (int columns = 1; columns <= kMaxHelpColumns; ++columns) {
-            if (auto help = helpAt(sections, area, unit, scale, columns, false)) {
+            if (auto help = helpAt(page, area, unit, scale, columns, false)) {
                 return help;
             }
         }
     }
     for (int columns = kMaxHelpColumns; columns >= 1; --columns) {
-        if (auto help = helpAt(sections, area, unit, scales.back(), columns, true)) {
+        if (auto help = helpAt(page, area, unit, scales.back(), columns, true)) {
             return help;
         }
     }
@@ -255,13 +255,13 @@ std::vector<std::string> wrapText(const std::string& text, int columns) {
     }
 }
 
-OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSection> help,
+OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpPage> help,
                              const ViewRect& view, WindowSize window, TextMetrics unit) {
     OverlayLayout out;
     if (view.w <= 0 || view.h <= 0 || unit.advance <= 0 || unit.lineHeight <= 0) {
         return out;
     }
-    if (scene.help) {
+    if (scene.helpPage > 0 && static_cast<size_t>(scene.helpPage) <= help.size()) {
         // The help is about the whole game, not the view: it takes the whole window, bars and
         // all, and the other overlays wait behind it.
         const int scale = textScale(window.h);
@@ -269,7 +269,7 @@ OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSect
         const Box area{margin, margin, static_cast<float>(window.w) - 2 * margin,
                        static_cast<float>(window.h) - 2 * margin};
         if (area.w > 0 && area.h > 0) {
-            out.help = layoutHelp(help, area, unit, scale);
+            out.help = layoutHelp(help[static_cast<size_t>(scene.helpPage) - 1], area, unit, scale);
         }
         return out;
     }
@@ -312,7 +312,8 @@ OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSect
             out.stats = std::move(stats);
         }
     }
-    float freeRight = area.right(); // the note stays left of the hint
+    float freeRight = area.right();   // the note stays left of the hint
+    float freeBottom = area.bottom(); // the first start's card stays above the hint and the note
     if (scene.hint) {
         const float w = textWide(std::strlen(kHintText), m) + 2 * pad;
         const float h = m.lineHeight + 2 * pad;
@@ -320,6 +321,7 @@ OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSect
             textBox(area.right() - w, area.bottom() - h, w, {kHintText}, pad, m, scale);
         if (area.holds(hint.box) && hint.box.y >= freeTop) {
             freeRight = hint.box.x - gap;
+            freeBottom = hint.box.y - gap;
             out.hint = std::move(hint);
         }
     }
@@ -332,7 +334,11 @@ OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSect
             const float w = textWide(longest(lines), m) + 2 * pad;
             const float h = linesHigh(lines.size(), m) + 2 * pad;
             out.note = textBox(area.x, area.bottom() - h, w, lines, pad, m, scale);
+            freeBottom = std::min(freeBottom, out.note->box.y - gap);
         }
+    }
+    if (scene.welcome && freeBottom > freeTop) {
+        out.welcome = layoutWelcome({area.x, freeTop, area.w, freeBottom - freeTop}, unit, scale);
     }
     return out;
 }

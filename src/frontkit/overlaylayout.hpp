@@ -24,13 +24,20 @@ struct HelpSection {
     std::span<const HelpRow> rows;
 };
 
+// One screen of the help: its top line says what it holds and how to turn the page.
+struct HelpPage {
+    const char* title;
+    std::span<const HelpSection> sections;
+};
+
 // What the overlays show now; the frame is drawn again only when this changes.
 struct OverlayScene {
-    bool help = false;
+    int helpPage = 0; // 0: the help is closed; else its page, from 1
     bool hint = false;
     std::string stats;               // lines of exactly kStatsColumns characters; empty when hidden
     std::string note;                // empty when none
     std::vector<std::string> status; // the status line's items; none when it is hidden
+    bool welcome = false;            // the first start's card
     bool operator==(const OverlayScene&) const = default;
 };
 
@@ -81,15 +88,16 @@ struct OverlayBox {
 };
 
 struct OverlayLayout {
-    std::optional<OverlayBox> status; // along the view's bottom edge
-    std::optional<OverlayBox> stats;  // top right
-    std::optional<OverlayBox> hint;   // bottom right, above the status line
-    std::optional<OverlayBox> note;   // bottom left, beside the hint and below the stats
-    std::optional<OverlayBox> help;   // the whole window; the others wait behind it
+    std::optional<OverlayBox> status;  // along the view's bottom edge
+    std::optional<OverlayBox> stats;   // top right
+    std::optional<OverlayBox> hint;    // bottom right, above the status line
+    std::optional<OverlayBox> note;    // bottom left, beside the hint and below the stats
+    std::optional<OverlayBox> welcome; // the middle of the view, above the note and the hint
+    std::optional<OverlayBox> help;    // the whole window; the others wait behind it
 
     // Every overlay, shown or not, in the order they are drawn.
-    std::array<const std::optional<OverlayBox>*, 5> all() const {
-        return {&status, &stats, &hint, &note, &help};
+    std::array<const std::optional<OverlayBox>*, 6> all() const {
+        return {&status, &stats, &hint, &note, &welcome, &help};
     }
 };
 
@@ -105,9 +113,9 @@ size_t columnsOf(std::string_view text);
 std::vector<std::string> wrapText(const std::string& text, int columns);
 
 // Lays out every overlay the scene shows over `view` in a window of `window` pixels, `unit` being
-// the font at scale 1: the help inside the window, the others inside the view, none over another,
-// each line inside its box.
-OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpSection> help,
+// the font at scale 1: the help's page the scene names (of `help`) inside the window, the others
+// inside the view, none over another, each line inside its box.
+OverlayLayout layoutOverlays(const OverlayScene& scene, std::span<const HelpPage> help,
                              const ViewRect& view, WindowSize window, TextMetrics unit);
 
 } // namespace wh::frontkit

@@ -1,7 +1,7 @@
-// What the front end shows over the view on its own account: the help (F1), the hint that help
-// exists, the stats (F3), the status line (F4) and short notes such as where a screenshot went.
-// None of it is part of the game: it is drawn over the finished frame and never into the
-// playfield.
+// What the front end shows over the view on its own account: the help (F1: the keys card, then
+// the reference page by page), the hint that help exists, the first start's card, the stats (F3),
+// the status line (F4) and short notes such as where a screenshot went. None of it is part of the
+// game: it is drawn over the finished frame and never into the playfield.
 #pragma once
 
 #include "frontkit/actions.hpp"
@@ -14,11 +14,11 @@
 
 namespace wh::frontkit {
 
-// Every key, mouse action, weapon and panel field with what it does, and the front end's own
-// keys.
-std::span<const HelpSection> helpSections();
-// The front end's own keys, as the actions' table gives them to `frontEnd`.
-std::span<const HelpRow> actionHelp(FrontEnd frontEnd);
+// The help's pages for `frontEnd`: first the keys card (every key and mouse action at a glance),
+// then the reference (the panel's fields, the rock types, the weapons, the rock commands, time,
+// worlds and files, the front end's own keys). Its own keys come from the actions' table.
+std::span<const HelpPage> helpPages(FrontEnd frontEnd);
+inline constexpr int kHelpPages = 5;
 
 // The passes of the last whole second: how many, and what their work cost.
 struct PassSecond {
@@ -58,8 +58,15 @@ class Overlays {
 public:
     // Start-up time: the hint shows for a few seconds from now.
     void start(uint32_t nowMs);
-    void toggleHelp();
-    bool helpShown() const { return help_; }
+    // F1: opens the help at its keys card, turns to its next page, and closes it after the last.
+    void nextHelpPage();
+    void closeHelp() { helpPage_ = 0; }
+    bool helpShown() const { return helpPage_ != 0; }
+    int helpPage() const { return helpPage_; } // 0 while closed, else 1 (the keys card) on
+    // The first start's card: shown until endWelcome, which is true when it was showing.
+    void showWelcome() { welcome_ = true; }
+    bool endWelcome();
+    bool welcomeShown() const { return welcome_; }
     void toggleStats() { stats_ = !stats_; }
     bool statsShown() const { return stats_; }
     void toggleStatus() { status_ = !status_; }
@@ -74,8 +81,9 @@ public:
     const OverlayScene& scene() const { return shown_; }
 
 private:
-    bool help_ = false;
+    int helpPage_ = 0;
     bool helpSeen_ = false; // once the help has been opened the hint has done its work
+    bool welcome_ = false;
     bool stats_ = false;
     bool status_ = true;
     uint32_t startMs_ = 0;

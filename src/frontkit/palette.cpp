@@ -194,24 +194,55 @@ bool paletteChosen(const PaletteEntry& entry, const Panel& panel) {
     return true;
 }
 
-std::string clickSummary(const Panel& panel) {
-    const int16_t type = readField16(panel.typelbl);
-    const int16_t subtype = readField16(panel.subtypelbl);
-    if (type == T::none) {
-        return "choose a rock, then click the world";
-    }
-    const int16_t count = readField16(panel.number);
-    if (count <= 0) {
-        return "the panel's # box asks for no rocks";
-    }
-    std::string name = "type " + std::to_string(type);
+namespace {
+
+// An entry of no recipe: the palette's own name for a rock of `type` (and `subtype` where the
+// entry reads one).
+const PaletteEntry* plainEntry(int type, int subtype) {
     for (const PaletteEntry& e : kEntries) {
         if (!e.recipe && e.type == type && (e.subtype == kNoSubtype || e.subtype == subtype)) {
-            name = e.name;
-            break;
+            return &e;
         }
     }
-    return "a click on the world spawns " + name + " (" + std::to_string(count) + ")";
+    return nullptr;
+}
+
+std::string rockName(int code) {
+    if (const PaletteEntry* e = plainEntry(code, kNoSubtype)) {
+        return std::string(e->name);
+    }
+    if (code >= 0 && code < kRockTypeCount) {
+        const std::string_view name = kRockTypes[static_cast<size_t>(code)].name;
+        if (name != "0") {
+            return std::string(name);
+        }
+    }
+    return "rock type " + std::to_string(code);
+}
+
+} // namespace
+
+std::string clickSummary(const Panel& panel) {
+    const std::string heading = "click the world to make:\n";
+    // As the spawner reads the boxes; no batch holds more than the world's table.
+    const int count = std::min<int>(readField16(panel.number), kLastRockIndex);
+    if (count < 1) {
+        return heading + "nothing, the # box is below 1";
+    }
+    const int type = readField16(panel.typelbl);
+    const int subtype = readField16(panel.subtypelbl);
+    if (type == T::none) {
+        return heading + "nothing yet: choose below"; // its rocks neither show nor do anything
+    }
+    std::string what;
+    if (type == T::maker) {
+        what = "maker of " + rockName(subtype);
+    } else if (const PaletteEntry* e = plainEntry(type, subtype)) {
+        what = e->name;
+    } else {
+        what = rockName(type);
+    }
+    return heading + std::to_string(count) + " x " + what;
 }
 
 namespace {

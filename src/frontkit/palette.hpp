@@ -50,7 +50,8 @@ std::vector<session::Input> paletteChoice(const PaletteEntry& entry, const Panel
 // recipe every box and tick), so the palette can show it chosen.
 bool paletteChosen(const PaletteEntry& entry, const Panel& panel);
 
-// One line heading the palette: what a click on the world spawns now, or why it spawns nothing.
+// The palette's first lines: what a click on the world makes with the panel as it is now, read
+// as the spawner reads its boxes, or why it makes nothing.
 std::string clickSummary(const Panel& panel);
 
 // An entry's picture, kPaletteIconPixels game pixels square (a front end shows it enlarged),

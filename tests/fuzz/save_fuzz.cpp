@@ -130,7 +130,8 @@ void show(wh::session::Session& s) {
     const int windowW = wh::kViewPixelsW * kWindowScale;
     const int windowH = wh::kViewPixelsH * kWindowScale;
     const wh::frontkit::TextMetrics unit{ImGui::GetFontSize() / 2, ImGui::GetFontSize()};
-    wh::frontkit::layoutOverlays(overlays.scene(), wh::frontkit::helpSections(),
+    wh::frontkit::layoutOverlays(overlays.scene(),
+                                 wh::frontkit::helpPages(wh::frontkit::FrontEnd::window),
                                  wh::front::fitView(windowW, windowH), {windowW, windowH}, unit);
 }
 

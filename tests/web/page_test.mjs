@@ -175,6 +175,38 @@ const cases = {
     return `${passes} passes, ${sounds} sounds, hash ${hash}, 480000 pixels alike`;
   },
 
+  // Each command says what it did in a note, the same words as the window's; a click with no type
+  // chosen says why nothing came; a key typed into a panel box says which command it also ran.
+  async commands_tell_what_they_did() {
+    const { page, errors } = await openPage("notes", "?seed=31");
+    const note = () => page.$eval("#note", (n) => n.textContent);
+    const noteIs = async (pattern, what) => {
+      await page.waitForFunction((p) => new RegExp(p).test(document.getElementById("note").textContent),
+                                 { timeout: 5000 }, pattern.source).catch(() => {});
+      check(pattern.test(await note()), `${what}: ${await note()}`);
+    };
+    await page.focus("#view");
+    // = first: once every rock is fire they may all have burnt out before it comes.
+    await page.keyboard.press("Equal");
+    await noteIs(/^10 rocks added at random places, copying the first rock \([a-z ]+\)$/, "=");
+    await page.keyboard.press("f");
+    await noteIs(/^every rock is now fire \(\d+ rocks\); fire burns out$/, "f");
+    await page.keyboard.press("e");
+    await noteIs(/^\d+ rocks scattered$/, "e");
+    const spot = await screenPoint(page, 600, 200);
+    await page.mouse.click(spot.x, spot.y);
+    await noteIs(/^choose a type in the palette or the Rocks panel \(p\) first$/, "a click of type 0");
+    await page.keyboard.press("p");
+    await page.waitForSelector("#panel:not([hidden])");
+    await noteIs(/^paused: the Rocks panel is open \(p again runs on\)$/, "p");
+    await page.click("input[data-field=number]", { clickCount: 3 });
+    await page.keyboard.type("2");
+    await noteIs(/^'2' typed in the panel also works as a key: weapon 1: bullet; paint: red$/,
+                 "2 typed into #");
+    check(errors.length === 0, errors.join("; "));
+    return await note();
+  },
+
   // A controller through the browser's Gamepad API (a pad the test holds) drives the game with the
   // keys the window's controller map gives, recorded like any keys; unplugged, it lets go.
   async gamepad_acts_as_the_keys() {
@@ -223,9 +255,10 @@ const cases = {
   },
 
   // A recording of the desktop window, chosen through the page's file chooser, plays to its end
-  // with every checkpoint met, also when dropped, rewound and played on at four times the pace; a
-  // changed one stops where it leaves the recorded game; a script that is not a replay is refused
-  // and the game goes on untouched.
+  // with every checkpoint met and waits there on its card (watched again to the same world, Esc
+  // closing the card and not the game, P playing on from before the end), also when dropped,
+  // rewound and played on at four times the pace; a changed one stops where it leaves the
+  // recorded game; a script that is not a replay is refused and the game goes on untouched.
   async desktop_recording_plays_in_the_page() {
     const desktop = join(work, "desktop.sim");
     const game = spawn(nativeGame, ["--seed", "77", "--record", desktop], {
@@ -250,7 +283,26 @@ const cases = {
     await chooser.uploadFile(desktop);
     await page.waitForFunction(() => window.wreckhaul.replaying());
     await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
-    check((await note()).startsWith("Replay over"), `the desktop recording: ${await note()}`);
+    // At its end the replay waits on its card; watched again from it, it reaches the same world.
+    const world = () => page.evaluate(() => ({ hash: window.wreckhaul.hash(),
+                                               passes: window.wreckhaul.passes() }));
+    check((await page.evaluate(() => window.wreckhaul.replayEnd())) === 1, "no card at the end");
+    await page.waitForSelector("#end-card:not([hidden])");
+    const ended = await world();
+    await sleep(200);
+    check(JSON.stringify(await world()) === JSON.stringify(ended), "the world ran under the card");
+    await page.click("#end-card button[data-action=watchAgain]");
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    check(await page.$eval("#end-card", (c) => c.hidden), "the card stayed up in the replay");
+    await page.waitForFunction(() => window.wreckhaul.replayEnd() === 1, { timeout: 20000 });
+    const again = await world();
+    check(JSON.stringify(again) === JSON.stringify(ended),
+          `watched again: ${JSON.stringify(again)}, first ${JSON.stringify(ended)}`);
+    // Esc closes the card, not the game, which is then the player's.
+    await page.keyboard.press("Escape");
+    check((await note()).startsWith("Replay over"), `the card closed: ${await note()}`);
+    check(await page.$eval("#end-card", (c) => c.hidden), "Esc left the card up");
+    await passesGoBy(page, 5);
 
     // Dropped on the page, a recording plays too.
     await page.evaluate((text) => {
@@ -271,8 +323,16 @@ const cases = {
     check(await page.evaluate(() => window.wreckhaul.replaying()), "the rewound replay stopped");
     await page.keyboard.press("F8");
     check((await note()).startsWith("Replay at four times"), `F8: ${await note()}`);
-    await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
-    check((await note()).startsWith("Replay over"), `the rewound replay: ${await note()}`);
+    await page.waitForFunction(() => window.wreckhaul.replayEnd() === 1, { timeout: 20000 });
+    // P on the card: the game is the player's from a few seconds before the end.
+    const end = await page.evaluate(() => window.wreckhaul.passes());
+    await page.keyboard.press("p");
+    check((await note()).startsWith("the game is yours from a moment before the replay's end"),
+          `P on the card: ${await note()}`);
+    const back = await page.evaluate(() => window.wreckhaul.passes());
+    check(back < end && !(await page.evaluate(() => window.wreckhaul.replaying())),
+          `P on the card: pass ${back} of ${end}`);
+    check(await page.$eval("#panel", (p) => p.hidden), "the card's p reached the game");
 
     await chooser.uploadFile(join(work, "drifted.sim"));
     await page.waitForFunction(() => !window.wreckhaul.replaying(), { timeout: 20000 });
@@ -437,8 +497,9 @@ const cases = {
     return "the world left came back";
   },
 
-  // F1 opens the help over the view with every row the game's help has, the world waiting while
-  // it is open; a click on it closes it and the world runs on.
+  // F1 opens the help at its keys card over the view, the world waiting; F1 again turns the
+  // reference's pages, each fitting the view, and closes the help after the last; a click closes
+  // it from any page and the world runs on.
   async help_holds_the_world() {
     const { page, errors } = await openPage("help", "?seed=6");
     await page.keyboard.press("F1");
@@ -446,20 +507,104 @@ const cases = {
     const at = await page.evaluate(() => window.wreckhaul.passes());
     await sleep(400);
     check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the world ran under the help");
-    const text = await page.$eval("#help", (h) => h.innerText);
-    for (const row of ["Keys", "Mouse", "Gamepad", "\"Rocks\" panel (p shows it)", "Page",
-                       "Left / Right arrows", "10\u00a0nuke", "how many rocks one click spawns",
-                       "F12"]) {
-      check(text.includes(row), `the help lacks '${row}'`);
+    const shown = () => page.$eval("#help", (h) => {
+      const pages = [...h.querySelectorAll(".help-page")].filter((p) => !p.hidden);
+      return { count: pages.length, text: pages.length > 0 ? pages[0].innerText : "",
+               fits: h.scrollHeight <= h.clientHeight };
+    });
+    const pages = [
+      ["page 1 of 5", "Left / Right arrows", "click the world", "Backspace (held)", "Ctrl+S, Save",
+       "The page's own"],
+      ["page 2 of 5", "xdis, ydis", "how many rocks one click makes", "count, full and step by type"],
+      ["page 3 of 5", "proxbomb", "comet", "reactor"],
+      ["page 4 of 5", "10 nuke", "Rock commands", "Gamepad"],
+      ["page 5 of 5", "leaving the page", "Open", "The page"],
+    ];
+    for (let i = 0; i < pages.length; ++i) {
+      if (i > 0) await page.keyboard.press("F1");
+      const s = await shown();
+      check(s.count === 1, `${s.count} pages shown at once`);
+      for (const words of pages[i]) check(s.text.includes(words), `page ${i + 1} lacks '${words}'`);
+      check(s.fits, `page ${i + 1} does not fit the view`);
     }
-    const visible = await page.$eval("#help", (h) => h.scrollHeight <= h.clientHeight);
-    check(visible, "the help does not fit the view");
+    check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the world ran while the pages turned");
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#help", { hidden: true });
+    await page.keyboard.press("F1");
+    await page.keyboard.press("F1");
+    check((await shown()).text.includes("page 2 of 5"), "F1 twice did not reach the second page");
     const p = await screenPoint(page, 400, 300);
     await page.mouse.click(p.x, p.y);
     await page.waitForSelector("#help", { hidden: true });
     await page.waitForFunction((at) => window.wreckhaul.passes() > at, { timeout: 5000 }, at);
     check(errors.length === 0, errors.join("; "));
-    return "opened, waited, fitted, closed";
+    return "five pages, each fitting, turned by F1; closed by F1 and by a click";
+  },
+
+  // A first visit shows a card of five things to try over the view, in the game's own words, the
+  // world running under it; the first key puts it away and still reaches the game, and a reload
+  // does not show it again. A browser context of its own: no other case's visit came first.
+  async first_visit_shows_the_card_once() {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1000, height: 700 });
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    const open = async () => {
+      await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+      await sleep(300);
+    };
+    await page.goto(`${origin}/?seed=5`, { waitUntil: "load" });
+    await open();
+    const card = () => page.$eval("#welcome", (w) => ({ hidden: w.hidden, text: w.innerText,
+                                                        steps: w.querySelectorAll("li").length }));
+    let c = await card();
+    check(!c.hidden, "no card on the first visit");
+    check(c.steps === 5, `${c.steps} steps on the card`);
+    for (const words of ["five things to try", "drive with the arrows, fire with Space",
+                         "pick a rock in the palette beside the view, then click the world",
+                         "hold Backspace to rewind", "F1 for the rest"]) {
+      check(c.text.includes(words), `the card lacks '${words}'`);
+    }
+    check(await page.$eval("#hint", (h) => h.hidden), "the hint shows beside the card");
+    await passesGoBy(page, 10); // the world runs under the card
+    const status = () => page.$eval("#status", (s) => s.textContent);
+    const before = await status();
+    await page.keyboard.press("2"); // the next weapon
+    await page.waitForFunction((b) => document.getElementById("status").textContent !== b,
+                               { timeout: 5000 }, before);
+    c = await card();
+    check(c.hidden, "the card stayed after a key");
+    const after = await status();
+    await page.reload({ waitUntil: "load" });
+    await open();
+    c = await card();
+    check(c.hidden, "the card came back after a reload");
+    check(errors.length === 0, errors.join("; "));
+    await context.close();
+    return `shown, put away by a key (${before.split("  ·  ")[0]} -> ${after.split("  ·  ")[0]}), not shown again`;
+  },
+
+  // A recording whose game ended with Esc stops on its card just before that Esc: the game goes
+  // on, waiting, and a click on the card's close button gives it to the player.
+  async recorded_esc_ends_on_the_card() {
+    const { page, errors } = await openPage("esc-replay", "?seed=9");
+    const text = "wreckhaul-replay 1\nseed 5\npass 60\nwork\nkeydown 27\nchar 27\ntick\n";
+    check(await page.evaluate((t) => window.wreckhaul.playText(t, "esc.sim"), text),
+          "the recording did not play");
+    await page.waitForFunction(() => window.wreckhaul.replayEnd() === 2, { timeout: 10000 });
+    await page.waitForSelector("#end-card:not([hidden])");
+    const title = await page.$eval("#end-card p", (p) => p.textContent);
+    check(title.includes("Esc"), `the card: ${title}`);
+    const at = await page.evaluate(() => window.wreckhaul.passes());
+    check(at === 61, `the card at pass ${at}`);
+    await page.click("#end-card button[data-action=closeEndCard]");
+    check(await page.$eval("#end-card", (c) => c.hidden), "the card stayed up");
+    await passesGoBy(page, 10);
+    check(!(await page.$eval("#note", (n) => n.textContent)).startsWith("the game has ended"),
+          "the recorded Esc ended the game");
+    check(errors.length === 0, errors.join("; "));
+    return `stopped at pass ${at}, closed, played on`;
   },
 
   // Esc ends the game as in the window: nothing runs any more, and Enter starts a new one.
@@ -467,7 +612,8 @@ const cases = {
     const { page, errors } = await openPage("esc", "?seed=8");
     await page.waitForFunction(() => window.wreckhaul.passes() >= 30);
     await page.keyboard.press("Escape");
-    await page.waitForFunction(() => document.getElementById("note").textContent.startsWith("The game has ended"));
+    await page.waitForFunction(() => document.getElementById("note").textContent.startsWith(
+      "the game has ended (Esc). Your world is kept: your next visit plays on from it."));
     const at = await page.evaluate(() => window.wreckhaul.passes());
     await sleep(300);
     check((await page.evaluate(() => window.wreckhaul.passes())) === at, "the ended game ran on");
@@ -572,6 +718,75 @@ const cases = {
     await page.waitForFunction(() => document.fullscreenElement === null);
     check(errors.length === 0, errors.join("; "));
     return "2x at 1700 x 1300, fit fills, panel placed, fullscreen on and off";
+  },
+
+  // Far along the level, the palette beside the view chooses a recipe and a click on the world
+  // spawns its batch, which is seen; the recording holds the choice as the panel's inputs and
+  // replays natively to the same hash, and without its click the world looks otherwise.
+  async palette_choice_spawns_what_it_names() {
+    const { page, errors, downloads } = await openPage("palette", "?seed=77", { width: 1280, height: 800 });
+    check(await page.$eval("#palette", (p) => !p.hidden && !p.classList.contains("drawer")),
+          "the palette is not beside the view at 1280 x 800");
+    await page.click("#record");
+    await page.focus("#view");
+    await page.keyboard.down("ArrowRight");
+    await passesGoBy(page, 150);
+    await page.keyboard.up("ArrowRight");
+    const bombs = await page.$$eval("#palette button", (bs) =>
+      bs.findIndex((b) => b.textContent === "handful of bombs"));
+    check(bombs >= 0, "no handful of bombs in the palette");
+    await page.click(`#palette button[data-entry="${bombs}"]`);
+    await page.waitForFunction((k) =>
+      document.querySelector(`#palette button[data-entry="${k}"]`).getAttribute("aria-pressed") === "true",
+      { timeout: 5000 }, bombs);
+    const summary = await page.$eval("#palette-summary", (p) => p.textContent);
+    check(summary === "click the world to make:\n8 x bomb", `the palette says '${summary}'`);
+    const spot = await screenPoint(page, 400, 120);
+    await page.mouse.click(spot.x, spot.y);
+    await passesGoBy(page, 90); // the bombs have landed and burst
+    await page.evaluate(() => window.wreckhaul.pause());
+    const hash = await page.evaluate(() => window.wreckhaul.hash());
+    const canvas = await canvasRgb(page);
+    await page.click("#record");
+    const file = await waitForFile(downloads, /^wreckhaul-recording-.*\.sim$/);
+    const lines = readFileSync(file, "latin1").split("\n");
+    for (const word of ["select typelist 9", "text number 8", "check rndxdis 1"]) {
+      check(lines.includes(word), `the recording holds no '${word}'`);
+    }
+    const body = lines.slice(1);
+    writeFileSync(join(downloads, "with.sim"), body.join("\n") + "\nhash\n");
+    const native = runNative("with.sim", downloads);
+    check(native.status === 0, `the native runner refused the page's recording: ${native.err}`);
+    const nativeHash = native.out.trim().split("\n").pop();
+    check(nativeHash === hash, `page hash ${hash}, native ${nativeHash}`);
+    const noClick = body.filter((l) => !l.startsWith("click ") && !l.startsWith("checkpoint "));
+    writeFileSync(join(downloads, "without.sim"), noClick.join("\n") + "\nview without.png\n");
+    check(runNative("without.sim", downloads).status === 0, "the native runner refused the game without its click");
+    const differ = differingPixels(canvas, decodePng(readFileSync(join(downloads, "without.png"))).rgb);
+    check(differ > 150, `only ${differ} pixels show the batch`);
+    check(errors.length === 0, errors.join("; "));
+    return `hash ${hash} as native; the batch changed ${differ} pixels`;
+  },
+
+  // A page too narrow to keep the palette beside the view keeps it in a drawer: the tab opens it
+  // over the view, Esc closes it without ending the game, and a choice closes it.
+  async palette_is_a_drawer_where_the_page_is_narrow() {
+    const { page, errors } = await openPage("drawer", "?seed=5", { width: 900, height: 700 });
+    const shown = () => page.$eval("#palette", (p) => !p.hidden);
+    check(await page.$eval("#palette", (p) => p.classList.contains("drawer")), "no drawer at 900 wide");
+    check(!(await shown()), "the drawer is open at start");
+    const view = await page.$eval("#view", (c) => c.getBoundingClientRect().width);
+    check(view === 800, `the view is ${view} wide with the drawer`);
+    await page.click("#palette-tab");
+    check(await shown(), "the tab did not open the drawer");
+    await page.keyboard.press("Escape");
+    check(!(await shown()), "Esc did not close the drawer");
+    await passesGoBy(page, 5); // the game runs on: Esc did not end it
+    await page.click("#palette-tab");
+    await page.click("#palette button[data-entry=\"1\"]");
+    check(!(await shown()), "a choice did not close the drawer");
+    check(errors.length === 0, errors.join("; "));
+    return "drawer opens, Esc and a choice close it, the game runs on";
   },
 };
 

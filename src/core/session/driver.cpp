@@ -6,6 +6,7 @@
 #include "tools/keyboard.hpp"
 #include "vehicle/keys.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -37,6 +38,7 @@ Driver::Driver(const WorldFiles& files)
 
 void Driver::start(uint64_t seed, OwnLevelPtr level) {
     player_.reset();
+    dropEndCard();
     rewinding_ = false;
     fast_ = false;
     played_ = false;
@@ -86,15 +88,22 @@ bool Driver::play(Player player, const std::string& name) {
         tell({Note::notWhileRecording, "Playing a recording", {}});
         return false;
     }
+    dropEndCard();
     player_ = std::move(player);
+    // The Esc that ended the recorded game ends the replay on its card instead: the player, not
+    // the recording, decides when the game ends.
+    player_->stopBeforeEnd();
+    replayName_ = name;
     rewinder_ = Rewinder{};
     rewinding_ = false;
     fast_ = false;
     played_ = false;
     if (const Player::Step step = player_->begin(session_); step != Player::Step::pass) {
+        replayStart_ = session_.passes();
         endReplay(step);
         return step != Player::Step::diverged;
     }
+    replayStart_ = session_.passes();
     rewinder_.markReplay(session_, *player_);
     tell({Note::playing, name, {}});
     return true;
@@ -106,7 +115,8 @@ std::string Driver::load(std::span<const uint8_t> file, const std::string& name,
         tell({loading == Loading::kept ? Note::keptWorldUnreadable : Note::notLoaded, name, why});
         return why;
     }
-    played_ = false;   // the save's world, until the player plays it
+    played_ = false; // the save's world, until the player plays it
+    dropEndCard();
     session_.playOn(); // a save of a game ended by Esc plays on
     if (loading == Loading::opened || loading == Loading::kept) {
         session_.matchHeldKeys();
@@ -162,13 +172,13 @@ Opened Driver::open(std::span<const uint8_t> file, const std::string& name, uint
 }
 
 void Driver::work(uint32_t ms, bool waiting) {
-    waiting_ = waiting;
-    back_ = rewinding_ && !waiting;
+    waiting_ = waiting || atReplayEnd(); // the end card holds the world as an overlay does
+    back_ = rewinding_ && !waiting_;
     if (back_) {
         stepBack();
         return;
     }
-    if (waiting) {
+    if (waiting_) {
         return; // no work and no tick: a recording or a replay simply has no passes for it
     }
     if (!replayWork()) {
@@ -183,6 +193,9 @@ void Driver::work(uint32_t ms, bool waiting) {
             }
         }
     }
+    // A replay that reached its end in this pass leaves the rest of it to the card: no clock
+    // reading and no tick, so the world stays as the recording left it.
+    waiting_ = waiting_ || atReplayEnd();
 }
 
 void Driver::events(uint32_t ms) {
@@ -191,16 +204,20 @@ void Driver::events(uint32_t ms) {
     }
 }
 
-void Driver::deliver(const Input& input) {
-    if (player_ || game_->ended) {
+void Driver::deliver(const Input& input, Focus focus) {
+    if (player_ || atReplayEnd() || game_->ended) {
         return;
     }
     played_ = played_ || isPlayersPress(input);
+    const InputFacts before = inputFacts(*game_);
     session_.deliver(input);
+    if (std::optional<Outcome> o = inputOutcome(input, before, *game_, focus)) {
+        tell(std::move(*o));
+    }
 }
 
 void Driver::tick() {
-    if (!waiting_ && !back_ && !game_->ended) {
+    if (!waiting_ && !back_ && !game_->ended && !atReplayEnd()) {
         if (player_) {
             replayTick();
         } else {
@@ -217,16 +234,17 @@ bool Driver::replayWork() {
         return false;
     }
     const Player::Step step = player_->work(session_);
-    if (step == Player::Step::pass || step == Player::Step::ended) {
+    if (step == Player::Step::pass) {
         return true;
     }
     endReplay(step);
-    return false;
+    // At the end card the world waits; a replay that left the recorded game leaves the pass to
+    // the player.
+    return step != Player::Step::diverged;
 }
 
 void Driver::replayTick() {
-    if (const Player::Step step = player_->tick(session_);
-        step != Player::Step::pass && step != Player::Step::ended) {
+    if (const Player::Step step = player_->tick(session_); step != Player::Step::pass) {
         endReplay(step);
         return;
     }
@@ -234,13 +252,57 @@ void Driver::replayTick() {
 }
 
 void Driver::endReplay(Player::Step step) {
-    if (step == Player::Step::diverged) {
-        tell({Note::replayDiverged, {}, player_->error()});
-    } else {
-        tell({Note::replayOver, {}, {}});
-    }
-    player_.reset();
     fast_ = false;
+    if (step == Player::Step::diverged) {
+        // Where the recording stopped being this game is worth more than a card: the note says
+        // which line, and the game is the player's from there.
+        tell({Note::replayDiverged, {}, player_->error()});
+        player_.reset();
+        return;
+    }
+    replayEnd_ = step == Player::Step::ended ? ReplayEnd::escape : ReplayEnd::lastPass;
+    ended_ = std::move(player_);
+    player_.reset();
+}
+
+void Driver::dropEndCard() {
+    replayEnd_ = ReplayEnd::none;
+    ended_.reset();
+}
+
+bool Driver::watchAgain() {
+    if (!atReplayEnd()) {
+        return false;
+    }
+    Player again = std::move(*ended_);
+    again.restart();
+    return play(std::move(again), replayName_);
+}
+
+bool Driver::playOnBeforeEnd() {
+    if (!atReplayEnd()) {
+        return false;
+    }
+    dropEndCard();
+    // Rewinding is exact: the world is the very one the replay showed that many passes ago.
+    const uint64_t end = session_.passes();
+    const uint64_t earliest = std::max(replayStart_, session_.rewindLimit());
+    const uint64_t to =
+        end >= earliest + kPlayOnBeforeEndPasses ? end - kPlayOnBeforeEndPasses : earliest;
+    if (to < end) {
+        session_.rewindTo(to);
+    }
+    tell({Note::playingOnBeforeEnd, {}, {}, session_.passes()});
+    return true;
+}
+
+bool Driver::closeEndCard() {
+    if (!atReplayEnd()) {
+        return false;
+    }
+    dropEndCard();
+    tell({Note::replayOver, {}, {}});
+    return true;
 }
 
 void Driver::stepBack() {
@@ -264,6 +326,7 @@ bool Driver::travel(const char* what, bool (Session::*step)(), Note done, Note n
     const bool taken = (session_.*step)();
     tell({taken ? done : none, {}, {}});
     if (taken) {
+        dropEndCard();
         session_.matchHeldKeys();
     }
     return taken;
@@ -291,6 +354,7 @@ bool Driver::newGame(uint64_t seed, OwnLevelPtr level) {
 
 void Driver::startOver(uint64_t seed, OwnLevelPtr level) {
     played_ = false;
+    dropEndCard();
     session_.markUndo();
     session_.start(seed, std::move(level));
     session_.matchHeldKeys();
@@ -303,7 +367,7 @@ void Driver::rewindKey(bool down) {
             session_.matchHeldKeys(); // the past's held keys give way to the player's
         }
         rewinding_ = false;
-    } else if (!rewinding_ && (player_ || mayTravel("Rewind"))) {
+    } else if (!rewinding_ && !atReplayEnd() && (player_ || mayTravel("Rewind"))) {
         rewinding_ = true;
     }
 }

@@ -1,12 +1,14 @@
 // The one state machine of play that both front ends run: the world's session with its history,
 // the recorder, the replay player and the rewinder; live play, recording, a replay (at its pace or
-// four times it), rewinding while Backspace is held, the world waiting while an overlay is open,
-// and the jumps in time with their rules. A front end hands it the clock and what the player
-// does, and shows what it tells (notes, as named outcomes) and draws the world it keeps.
+// four times it), rewinding while Backspace is held, the world waiting while an overlay is open or
+// on a replay's end card with its choices, and the jumps in time with their rules. A front end
+// hands it the clock and what the player does, and shows what it tells (notes, as named outcomes)
+// and draws the world it keeps.
 #pragma once
 
 #include "app/game.hpp"
 #include "session/input.hpp"
+#include "session/inputnotes.hpp"
 #include "session/notes.hpp"
 #include "session/player.hpp"
 #include "session/recorder.hpp"
@@ -27,6 +29,15 @@ namespace wh::session {
 
 // F8 in a replay: passes run in the time of one.
 inline constexpr int kFastReplayPasses = 4;
+// How far before a replay's end the player may take the game from its end card: a few seconds,
+// time enough to see what is coming and act.
+inline constexpr uint32_t kPlayOnBeforeEndMillis = 3000;
+inline constexpr uint64_t kPlayOnBeforeEndPasses = kPlayOnBeforeEndMillis / kPassMillis;
+
+// Where a replay stands once it has played: still going (or none played), or at its end, the
+// world waiting on the end card: its last pass played, or the Esc that ended its game reached
+// and left out, so the game goes on.
+enum class ReplayEnd : uint8_t { none, lastPass, escape };
 
 // How a save reaches the world: the player opening one (an undo step away), or the world a
 // program starts on.
@@ -49,6 +60,9 @@ public:
     bool recording() const { return recorder_ != nullptr; }
     bool rewinding() const { return rewinding_; }
     bool fastReplay() const { return fast_; }
+    // A replay at its end, the world waiting on the end card for the player's choice.
+    ReplayEnd replayEnd() const { return replayEnd_; }
+    bool atReplayEnd() const { return replayEnd_ != ReplayEnd::none; }
     // The world is the player's: they have pressed a key, a button or typed into it since it came
     // from anywhere else (a replay, a save, a new game). Only such a world is worth keeping.
     bool played() const { return played_; }
@@ -81,7 +95,9 @@ public:
     // The event step begins: `ms` the clock read after the frame was shown.
     void events(uint32_t ms);
     // An input of the player's in the event step. A replay plays alone, so it is dropped there.
-    void deliver(const Input& input);
+    // What a command did, or why an input showed nothing, is told as a note; `focus` says
+    // whether a key was typed into the panel, where it also ran its command.
+    void deliver(const Input& input, Focus focus = Focus::game);
     // The event step ends with the timer's tick (none while waiting or rewinding).
     void tick();
 
@@ -100,6 +116,16 @@ public:
     bool toggleFastReplay();
     // The player takes the game from a replay where it stands.
     void stopReplay();
+
+    // ---- a replay's end card: the three choices; each false when no card is up ----
+
+    // The same recording again from its beginning.
+    bool watchAgain();
+    // The world as it was kPlayOnBeforeEndPasses before the end (or where the replay began, when
+    // it is shorter), rewound exactly, and the game the player's from there.
+    bool playOnBeforeEnd();
+    // The card goes, and the game is the player's where the replay ended.
+    bool closeEndCard();
     // Called with the world about to give way to another (a new game, a save, a picture, a
     // recording), once the jump is allowed: the window keeps it as the autosave there.
     void onLeaving(std::function<void(const Session&)> keep) { leaving_ = std::move(keep); }
@@ -122,6 +148,8 @@ private:
     bool replayWork();
     void replayTick();
     void endReplay(Player::Step step);
+    // The replay's end card goes, without a word: a jump has taken the world elsewhere.
+    void dropEndCard();
     void stepBack();
 
     const WorldFiles& files_;
@@ -129,6 +157,12 @@ private:
     Session session_;
     std::unique_ptr<Recorder> recorder_;
     std::optional<Player> player_;
+    // At a replay's end: the recording played, kept to watch again, where it was named, and the
+    // pass its playing began at, the earliest playing on from before the end goes back to.
+    ReplayEnd replayEnd_ = ReplayEnd::none;
+    std::optional<Player> ended_;
+    std::string replayName_;
+    uint64_t replayStart_ = 0;
     Rewinder rewinder_;
     bool played_ = false;
     bool rewinding_ = false;

@@ -1,5 +1,6 @@
 // What the driver tells the player, as named values: every front end shows an outcome through
-// the one table of texts here, so the window and the page say the same words.
+// the one table of texts here, so the window and the page say the same words. Besides the jumps
+// in time, the player's own commands are told: what each did, and why one showed nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,13 +34,60 @@ enum class Note : uint8_t {
     rewinding,
     rewoundToReplayStart,
     rewoundToLimit,
+    playingOnBeforeEnd, // chosen on a replay's end card: {pass} where the player takes the game
+
+    // ---- the character commands and the clicks (session/inputnotes.cpp works out which) ----
+    everyRockNow, // g, l, s, i: {subject} the material
+    everyRockFire,
+    everyRockAlive,
+    everyRockRandom, // r
+    everyRockMoving, // m
+    rocksScattered,  // e
+    noRocks,         // a command for every rock, with none there
+    pausedPanelOpen, // p, by where the pause and the panel stand after it
+    pausedPanelHidden,
+    runningPanelHidden,
+    runningPanelOpen,
+    passThrough, // t
+    meetGround,
+    darkened,     // d
+    levelBack,    // c
+    rocksRemoved, // -
+    firstRockStays,
+    noRocksToRemove,
+    rocksAdded, // =: {subject} the first rock's type, which the new ones copy
+    rocksAddedTillFull,
+    firstRockNone,
+    tableFull,   // =, a click or a drop with every slot taken
+    dropBullets, // b
+    dropIce,     // v
+    brushWidth,  // , and .
+    brushNarrowest,
+    brushWidest,
+    weaponBack, // 1: {subject} the weapon's name
+    firstWeapon,
+    noWeaponYet,
+    weaponOn, // 2
+    lastWeapon,
+    paintAir,        // 3
+    chooseType,      // a click spawning the panel's type 0, which the pass takes away unseen
+    noneAsked,       // a click whose # box asks for no rocks
+    spawnedTillFull, // a click that filled the table before its batch was done
+    typedInPanel,    // a key typed into a panel control also ran its command: {reason} says what
 };
 
 struct Outcome {
     Note note;
-    std::string subject; // the action refused ({subject}), or the file's name ({name}, quoted)
-    std::string reason;  // why a file was refused, or where a replay left the game
-    uint64_t pass = 0;   // the pass a rewind stands at
+    // The action refused ({subject}), the file's name or the key typed ({name}, quoted), a
+    // material, rock type or weapon named ({subject}).
+    std::string subject{};
+    // Why a file was refused, where a replay left the game, what a key typed into the panel did.
+    std::string reason{};
+    uint64_t pass = 0; // the pass a rewind stands at
+    int count = 0;     // rocks changed, added or removed ({rocks}), a weapon or width ({count})
+    // The world is paused, so what the command did shows only once it runs again: the note
+    // says so.
+    bool untilRunning = false;
 };
 
 // The note's text as the player reads it; names are quoted and cut (a file's name is anyone's).

@@ -5,6 +5,7 @@
 #include "session/player.hpp"
 
 #include "session/numbers.hpp"
+#include "tools/keyboard.hpp"
 
 #include <string_view>
 
@@ -18,6 +19,13 @@ constexpr size_t kReadChunk = size_t{1} << 16;
 
 bool isPassStart(const Line& l) {
     return std::holds_alternative<PassLine>(l) || std::holds_alternative<WorkLine>(l);
+}
+
+// The Esc typed is the one input that ends the game.
+bool endsGame(const Line& l) {
+    const auto* input = std::get_if<Input>(&l);
+    const auto* typed = input != nullptr ? std::get_if<Character>(input) : nullptr;
+    return typed != nullptr && typed->code == kCharEscape;
 }
 
 // The line that starts at `offset`, without its line break; `offset` moves to the next one.
@@ -150,6 +158,10 @@ bool Player::runOne(Session& s, const Numbered& n) {
 }
 
 bool Player::run(Session& s, const Numbered& n) {
+    if (stopBeforeEnd_ && endsGame(n.line)) {
+        stoppedAtEnd_ = true;
+        return false;
+    }
     if (!runOne(s, n)) {
         return false;
     }
@@ -173,7 +185,16 @@ bool Player::runChecks(Session& s) {
 
 Player::Step Player::stopped(Session& s) {
     at_ = Position{text_.size(), at_.line, 0, false};
-    return diverged_ ? Step::diverged : s.game().ended ? Step::ended : Step::finished;
+    return diverged_                         ? Step::diverged
+           : s.game().ended || stoppedAtEnd_ ? Step::ended
+                                             : Step::finished;
+}
+
+void Player::restart() {
+    at_ = Position{};
+    diverged_ = false;
+    stoppedAtEnd_ = false;
+    error_.clear();
 }
 
 Player::Step Player::begin(Session& s) {
@@ -187,7 +208,7 @@ Player::Step Player::begin(Session& s) {
 }
 
 Player::Step Player::work(Session& s) {
-    if (diverged_ || s.game().ended) {
+    if (diverged_ || stoppedAtEnd_ || s.game().ended) {
         return stopped(s);
     }
     if (at_.pendingPasses > 0) {
@@ -217,7 +238,7 @@ Player::Step Player::work(Session& s) {
 }
 
 Player::Step Player::tick(Session& s) {
-    if (diverged_ || s.game().ended) {
+    if (diverged_ || stoppedAtEnd_ || s.game().ended) {
         return stopped(s);
     }
     if (at_.pendingTick) {

@@ -30,7 +30,7 @@ public:
     enum class Step {
         pass,     // the step ran (the work of a pass, or its events and tick)
         finished, // the recording has no more passes; nothing ran
-        ended,    // the game ended (Esc) on a line of the recording
+        ended,    // the game ended (Esc) on a line of the recording, or would have (stopBeforeEnd)
         diverged, // a check found the game elsewhere than recorded: see error()
     };
 
@@ -43,6 +43,12 @@ public:
     // Plays the whole recording, pass after pass, as fast as it goes (the headless runner's way):
     // finished, ended or diverged.
     Step playOut(Session& s);
+
+    // From now on the line that would end the game (the Esc typed) is not played: the replay stops
+    // just before it with Step::ended, the game going on, so a window playing it stays open.
+    void stopBeforeEnd() { stopBeforeEnd_ = true; }
+    // Back to the recording's first line, to play it again from its seed.
+    void restart();
 
     // NAME:LINE: message, for the step that diverged.
     const std::string& error() const { return error_; }
@@ -82,6 +88,8 @@ private:
     std::string text_; // the recording as read, checked whole
     Position at_;      // the next line to run, and what is left of the current `pass N`
     bool diverged_ = false;
+    bool stopBeforeEnd_ = false;
+    bool stoppedAtEnd_ = false; // stopped before the line that would end the game
     std::string error_;
 };
 
