@@ -15,7 +15,12 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+// GCC 12 warns inside <regex> itself at -O1 under the sanitizers (std::function's move, a known
+// false positive of its own headers), so the warning is set aside for that header alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <utility>
