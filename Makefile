@@ -116,9 +116,11 @@ clean:
 
 # The browser version: Debian's emscripten builds the core, the page's binding and the runner for
 # node into build/web-wasm; build/web then holds the page's static files, ready for any web
-# server. The level picture is packed by the native levelpack of the release build. Debian's
-# emscripten finds its node modules only through NODE_PATH.
-WEB_PACKAGES := emscripten nodejs
+# server, assembled by web/site.mjs: the page's icons drawn from data/wreckhaul.svg by
+# rsvg-convert, and its service worker stamped with the site's version. The level picture is
+# packed by the native levelpack of the release build. Debian's emscripten finds its node modules
+# only through NODE_PATH.
+WEB_PACKAGES := emscripten nodejs librsvg2-bin
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8062
@@ -129,10 +131,7 @@ web: deps
 	$(WEB_ENV) emcmake cmake -S web -B build/web-wasm -DCMAKE_BUILD_TYPE=Release \
 	    -DLEVELPACK=$(CURDIR)/build/release/tools/levelpack/levelpack
 	$(WEB_ENV) cmake --build build/web-wasm -j $(JOBS) --target wreckhaul wreckhaul-sim
-	rm -rf build/web
-	mkdir -p build/web
-	cp web/index.html web/style.css web/*.js build/web-wasm/wreckhaul.js \
-	    build/web-wasm/wreckhaul.wasm build/web/
+	node web/site.mjs build/web-wasm build/web
 
 web-run: web
 	@echo "Wreckhaul in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"

@@ -32,14 +32,19 @@ export class Controls {
     if (replay ? !a.inReplay : a.name === "fastReplay") return false;
     e.preventDefault();
     if (a.name === "rewind") {
-      if (!down || (!e.repeat && this.page.running)) {
-        this.w._wh_rewind_key(down ? 1 : 0);
-        this.page.showNews();
-      }
+      if (!down || !e.repeat) this.rewind(down);
     } else if (down && !e.repeat) {
       this.doAction(a.name);
     }
     return true;
+  }
+
+  // Backspace, or the touch screen's rewind, pressed or let go: the world runs backwards while it
+  // is held; an ended game does not.
+  rewind(down) {
+    if (down && !this.page.running) return;
+    this.w._wh_rewind_key(down ? 1 : 0);
+    this.page.showNews();
   }
 
   doAction(name) {
@@ -155,7 +160,12 @@ export class Controls {
       return;
     }
     if (this.w._wh_replaying() || page.endCard.end() !== 0) return; // the card's buttons choose
-    page.mouse.press(e, e.button);
+    this.pointerOf(e).press(e, e.button);
+  }
+
+  // A finger on the view is the touch screen's (touch.js), a mouse's or pen's button the window's.
+  pointerOf(e) {
+    return e.pointerType === "touch" ? this.page.touch.fingers : this.page.mouse;
   }
 
   wire() {
@@ -172,10 +182,14 @@ export class Controls {
     });
     c.addEventListener("pointermove", (e) => {
       page.pointer = page.placement.viewPixel(e);
-      if (page.running && !this.w._wh_replaying()) page.mouse.move(e);
+      if (page.running && !this.w._wh_replaying()) this.pointerOf(e).move(e);
     });
     c.addEventListener("pointerup", (e) => {
-      if (page.running && !this.w._wh_replaying()) page.mouse.release(e, e.button);
+      if (e.pointerType === "touch") page.touch.fingers.release(e); // whatever came meanwhile
+      else if (page.running && !this.w._wh_replaying()) page.mouse.release(e, e.button);
+    });
+    c.addEventListener("pointercancel", (e) => {
+      if (e.pointerType === "touch") page.touch.fingers.cancel(e);
     });
     c.addEventListener("lostpointercapture", () => {
       page.mouse.capture = null;

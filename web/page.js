@@ -1,6 +1,6 @@
 // The page's front end: paces the passes through the game's driver, draws the view, and holds
-// the parts that turn the browser's keys, pointer and gamepads into the game's inputs (controls),
-// place the view (placement), and keep worlds and files (worlds).
+// the parts that turn the browser's keys, pointer and gamepads into the game's inputs (controls;
+// fingers: touch), place the view (placement), and keep worlds and files (worlds).
 import { Controls } from "./controls.js";
 import { EndCard } from "./endcard.js";
 import { Gamepads } from "./gamepads.js";
@@ -10,6 +10,7 @@ import { PanelView } from "./panel.js";
 import { Placement } from "./placement.js";
 import { Pointer } from "./pointer.js";
 import { Sound } from "./sound.js";
+import { Touch } from "./touch.js";
 import { Welcome } from "./welcome.js";
 import { Worlds } from "./worlds.js";
 
@@ -49,6 +50,8 @@ export class Page {
     this.welcome = new Welcome(this);
     this.pads = new Gamepads(this);
     this.sound = new Sound(this);
+    this.touch = new Touch(this);
+    this.touchShown = null; // the touch controls shown (true) or not, or as the screen is (null)
     this.placement = new Placement(this);
     this.worlds = new Worlds(this);
     this.controls = new Controls(this);
@@ -57,7 +60,8 @@ export class Page {
     this.trace = null; // while traced: the pass count and hash after every pass, forward or back
   }
 
-  // The choices kept from the last visit: sound off, the status line, filling the page.
+  // The choices kept from the last visit: sound off, the status line, filling the page, the touch
+  // controls.
   loadSettings() {
     let kept = {};
     try {
@@ -68,6 +72,7 @@ export class Page {
     this.muted = kept.muted === true;
     this.overlays.status = kept.status !== false;
     this.fit = kept.fit === true;
+    this.touchShown = typeof kept.touch === "boolean" ? kept.touch : null;
     const params = new URLSearchParams(location.search);
     const volume = Number(params.get("volume"));
     this.volume = params.has("volume") && Number.isInteger(volume) && volume >= 0 && volume <= 100
@@ -78,7 +83,8 @@ export class Page {
   keepSettings() {
     try {
       localStorage.setItem(kSettingsKey,
-        JSON.stringify({ muted: this.muted, status: this.overlays.status, fit: this.fit }));
+        JSON.stringify({ muted: this.muted, status: this.overlays.status, fit: this.fit,
+                         touch: this.touchShown }));
     } catch {
       // storage refused (a private window, say): the choices last for this visit
     }
@@ -165,6 +171,7 @@ export class Page {
     }
     this.panel.draw();
     this.palette.draw();
+    this.touch.draw();
     this.overlays.draw();
     this.endCard.draw();
     if (this.firstFrameMs < 0) {
@@ -263,6 +270,7 @@ export class Page {
     this.overlays.buildHelp();
     this.welcome.build();
     this.controls.wire();
+    this.touch.build();
     this.placement.place();
     const params = new URLSearchParams(location.search);
     const seed = this.worlds.seedFromAddress();

@@ -1,5 +1,8 @@
 // Where the view lies on the page: in whole factors (its pixels the sharpest) or filling the
-// frame (Fit), fullscreen, the view pixel under the pointer, and the screenshot of the view.
+// frame (Fit), fullscreen, the view pixel under the pointer, and the screenshot of the view; the
+// page around it following the screen's shape: the bar folded where it does not fit, the help over
+// the whole page and the notes at their own size where the view is shown small.
+import { Bar } from "./bar.js";
 import { kPaletteWidth } from "./palette.js";
 
 const kViewW = 800;
@@ -11,6 +14,23 @@ export class Placement {
     this.stage = document.getElementById("stage");
     this.frame = document.getElementById("frame");
     this.play = document.getElementById("play");
+    this.bar = new Bar();
+    this.help = document.getElementById("help");
+    this.helpHome = { parent: this.help.parentNode, next: this.help.nextSibling };
+    // The page's size changes with the window, a rotation, fullscreen and the bar's folding.
+    new ResizeObserver(() => this.place()).observe(this.play);
+    window.addEventListener("orientationchange", () => this.place());
+    // A finger on the help scrolls it: a tap, not a touch, closes it (a mouse's press still does).
+    // Heard before the help's own listener (controls.js), which then does not hear it.
+    let tapped = false;
+    this.help.addEventListener("pointerdown", (e) => {
+      tapped = e.pointerType !== "mouse";
+      if (tapped) e.stopImmediatePropagation();
+    }, true);
+    this.help.addEventListener("click", () => {
+      if (tapped && this.page.help) this.page.closeHelp();
+      tapped = false;
+    });
   }
 
   toggleFit() {
@@ -31,6 +51,9 @@ export class Placement {
       document.documentElement.requestFullscreen().catch(() => {
         this.page.overlays.showNote("The browser did not allow fullscreen here");
       });
+    } else {
+      this.page.overlays.showNote("this browser keeps its bars: add the game to the home screen " +
+                                  "to play on the whole screen");
     }
   }
 
@@ -46,15 +69,29 @@ export class Placement {
   // then the view in the frame that is left.
   place() {
     const page = this.page;
+    this.bar.fold();
+    const room = page.touch.arrange(); // the touch controls' columns beside the view, if any
+    const beside = room.left + room.right;
     const all = this.play.clientWidth;
     const height = this.frame.clientHeight;
-    page.palette.dock(this.scaleIn(all - kPaletteWidth, height) >= this.scaleIn(all, height));
+    page.palette.dock(this.scaleIn(all - kPaletteWidth - beside, height) >= this.scaleIn(all, height));
     const fw = this.frame.clientWidth;
     const fh = this.frame.clientHeight;
     const scale = this.scaleIn(fw, fh);
-    const left = Math.floor((fw - kViewW * scale) / 2);
+    // Between the touch controls' columns where it fits there, else in the middle, under them.
+    const left = kViewW * scale <= fw - beside
+               ? room.left + Math.floor((fw - beside - kViewW * scale) / 2)
+               : Math.floor((fw - kViewW * scale) / 2);
     const top = Math.floor((fh - kViewH * scale) / 2);
     this.stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    // The drawer's tab above the view where the screen leaves room there, off the playfield.
+    const tab = page.palette.tab;
+    tab.style.top = !tab.hidden && top >= tab.offsetHeight + 16 ? "8px" : "";
+    // Shown smaller than it was drawn for, the view's notes and cards keep their own size on the
+    // screen, and the help, too long for it then, covers the page instead.
+    this.stage.style.setProperty("--lift", String(scale < 1 ? 1 / scale : 1));
+    this.stage.classList.toggle("lifted", scale < 1);
+    this.placeHelp(scale < 1);
     // At a size that is no whole factor the view is drawn at the next whole factor above the
     // screen's pixels and brought down smoothly, so its pixels stay even and crisp.
     const screenScale = scale * (window.devicePixelRatio || 1);
@@ -64,8 +101,23 @@ export class Placement {
       page.canvas.width = kViewW * factor;
       page.canvas.height = kViewH * factor;
     }
-    page.canvas.style.imageRendering = page.enlarged ? "auto" : "";
+    // Shown smaller than its pixels, the view is brought down smoothly, none of them dropped.
+    page.canvas.style.imageRendering = page.enlarged || screenScale < 1 ? "auto" : "";
+    page.touch.fit();
     if (page.started) page.draw();
+  }
+
+  // The help over the view, or over the whole page below the bar (the bar's menu still over it).
+  placeHelp(overPage) {
+    if (overPage) this.help.style.top = `${this.bar.bar.getBoundingClientRect().bottom}px`;
+    if (this.help.classList.contains("over-page") === overPage) return;
+    this.help.classList.toggle("over-page", overPage);
+    if (overPage) {
+      document.body.append(this.help);
+    } else {
+      this.help.style.top = "";
+      this.helpHome.parent.insertBefore(this.help, this.helpHome.next);
+    }
   }
 
   // The view pixel under a pointer event, and whether it is on the view at all.

@@ -19,7 +19,8 @@ export class Pointer {
 
   // A button going down: while a drag holds the pointer it is the drag's; otherwise on the
   // playfield it spawns (or starts the brush), and on the uncovered window it starts a drag.
-  press(e, domButton) {
+  // `anywhere`: the window's own drag wherever it starts (a finger's drop, see touch.js).
+  press(e, domButton, anywhere = false) {
     const button = kButtons[domButton] || 0;
     if (button === 0) return;
     const p = this.page.placement.viewPixel(e);
@@ -30,7 +31,7 @@ export class Pointer {
       }
       return;
     }
-    const overPlayfield = this.page.w._wh_over_playfield(p.x, p.y) !== 0;
+    const overPlayfield = !anywhere && this.page.w._wh_over_playfield(p.x, p.y) !== 0;
     if (overPlayfield && this.page.brush && (button === kLeft || button === kRight)) {
       this.capture = { kind: "brush", button, x: p.x, y: p.y };
       this.page.canvas.setPointerCapture(e.pointerId);
@@ -82,7 +83,9 @@ export class Pointer {
     }
     if (!p.inside && !this.capture) return;
     if (this.capture || this.page.w._wh_over_playfield(p.x, p.y) === 0) {
-      const held = e.buttons & kHeldMask;
+      // A finger is one button, the one its press stood for.
+      const held = e.pointerType === "touch" ? (this.capture ? this.capture.button : 0)
+                                             : e.buttons & kHeldMask;
       this.page.input(() => this.page.w._wh_window_mouse(kMove, held, p.x, p.y));
     }
   }

@@ -158,6 +158,16 @@ constexpr const char* kWeaponWords[] = {
 };
 static_assert(std::size(kWeaponWords) == kWeaponCount, "words for every weapon");
 
+// The page's touch controls (web/touch.js); the window has none.
+constexpr HelpRow kTouch[] = {
+    {"the buttons by the view",
+     "on a touch screen: drive, aim, fire and the trigger, held as their keys; the weapons, the "
+     "panel, the commands by name, undo, redo, rewind (held), save and open; hide puts them away"},
+    {"a finger on the world",
+     "as spawn, brush or drop is chosen: make the panel's rocks, paint (brush again: dig), or "
+     "drop as a left drag past the world's end does; held still a moment first, the right button"},
+};
+
 constexpr HelpRow kGamepad[] = {
     {"stick or pad, shoulders", "drive (as the arrows), aim (as , and .)"},
     {"A, B", "fire (as Space), set off proximity bombs (as Enter)"},
@@ -264,13 +274,16 @@ HelpBook::HelpBook(FrontEnd f) {
                 {"Rock commands", keep(moreRows(kCommands))},
                 {"Gamepad", kGamepad},
             });
-    addPage(
-        page ? "Time, worlds and files, the page" : "Time, worlds and files, the window",
-        {
-            {"Time", keep(actionRowsOn(f, {ActionTopic::time}, false))},
-            {"Worlds and files", keep(actionRowsOn(f, {ActionTopic::worlds}, false))},
-            {page ? "The page" : "The window", keep(actionRowsOn(f, {ActionTopic::window}, false))},
-        });
+    std::vector<HelpSection> last = {
+        {"Time", keep(actionRowsOn(f, {ActionTopic::time}, false))},
+        {"Worlds and files", keep(actionRowsOn(f, {ActionTopic::worlds}, false))},
+        {page ? "The page" : "The window", keep(actionRowsOn(f, {ActionTopic::window}, false))},
+    };
+    if (page) {
+        last.push_back({"Touch screen", kTouch});
+    }
+    addPage(page ? "Time, worlds and files, the page" : "Time, worlds and files, the window",
+            std::move(last));
 }
 
 constexpr uint32_t kMicrosPerSecond = 1000000;

@@ -3,8 +3,9 @@
 // runner fed the same input, by state hash and pixel by pixel.
 //   node page_test.mjs SITE_DIR NATIVE_SIM NATIVE_GAME WORK_DIR
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { stampSite } from "../../web/site.mjs";
 import { decodePng } from "./png.mjs";
 import { serve } from "./serve.mjs";
 import puppeteer from "puppeteer-core";
@@ -23,19 +24,91 @@ const browser = await puppeteer.launch({
   args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
 });
 
-// A fresh page at `query`, its first frame drawn, its downloads going to a folder of its own.
-async function openPage(name, query, viewport = { width: 1000, height: 700 }) {
-  const page = await browser.newPage();
+// A fresh page at `query`, its first frame drawn, its downloads going to a folder of its own; in
+// the browser's own context on the tests' site, or in `where`'s (see ownSite).
+async function openPage(name, query, viewport = { width: 1000, height: 700 },
+                        where = { context: browser, origin }) {
+  const page = await where.context.newPage();
   await page.setViewport(viewport);
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   const downloads = join(work, name);
   mkdirSync(downloads, { recursive: true });
   const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  await page.goto(`${origin}/${query}`, { waitUntil: "load" });
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
+                                                  browserContextId: where.context.id });
+  await page.goto(`${where.origin}/${query}`, { waitUntil: "load" });
   await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
   return { page, errors, downloads };
+}
+
+// A copy of the site on an origin of its own, so that its service worker and caches are its own,
+// visited from a browser context of its own, where no other case has been.
+async function ownSite(name) {
+  const dir = join(work, `${name}-site`);
+  cpSync(site, dir, { recursive: true });
+  const server = await serve(dir);
+  const context = await browser.createBrowserContext();
+  const stop = () => {
+    server.closeAllConnections();
+    server.close();
+  };
+  return { dir, server, stop, context, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+// Waits until the page's service worker has kept the site and answers the page's requests.
+async function controlled(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+}
+
+// What a tap on an element of the page finds: its middle, whether it lies on the screen and is
+// the topmost thing there.
+async function tapSpot(page, selector) {
+  return page.$eval(selector, (el) => {
+    const r = el.getBoundingClientRect();
+    const x = r.left + r.width / 2;
+    const y = r.top + r.height / 2;
+    const top = document.elementFromPoint(x, y);
+    return { x, y, shown: r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth &&
+                          r.bottom <= innerHeight && top !== null && el.contains(top) };
+  });
+}
+
+// Fingers on the page's touch screen through the browser's own touch events: each put down,
+// moved and lifted on its own while the others stay down, as several fingers at once.
+async function fingers(page) {
+  const cdp = await page.createCDPSession();
+  const down = new Map();
+  let next = 1;
+  const send = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    async down({ x, y }) {
+      const point = { x, y, id: next++ };
+      down.set(point.id, point);
+      await send("touchStart", [...down.values()]);
+      return point.id;
+    },
+    async move(id, { x, y }) {
+      Object.assign(down.get(id), { x, y });
+      await send("touchMove", [...down.values()]);
+    },
+    async up(id) {
+      const point = down.get(id);
+      down.delete(id);
+      await send("touchEnd", [point]);
+    },
+    async tap(spot) {
+      await this.up(await this.down(spot));
+    },
+  };
+}
+
+// Where a control of the touch screen's is, checked to be on the screen and not covered.
+async function touchControl(page, selector) {
+  const spot = await tapSpot(page, selector);
+  check(spot.shown, `${selector} cannot be reached`);
+  return spot;
 }
 
 // A download matching `pattern`, once it is complete.
@@ -102,6 +175,20 @@ function differingPixels(a, b) {
 
 function check(ok, what) {
   if (!ok) throw new Error(what);
+}
+
+// A page's recording `text`, played by the native runner in `dir`: its lines as a script reach
+// the page's `hash`, and as a recording every checkpoint is met.
+function recordingMatchesNative(dir, text, hash) {
+  const lines = text.split("\n");
+  writeFileSync(join(dir, "script.sim"), lines.slice(1).join("\n") + "hash\n");
+  const native = runNative("script.sim", dir);
+  check(native.status === 0, `the native runner refused the page's recording: ${native.err}`);
+  const nativeHash = native.out.trim().split("\n").pop();
+  check(nativeHash === hash, `page hash ${hash}, native ${nativeHash}`);
+  writeFileSync(join(dir, "replay.sim"), text);
+  const replay = runNative("replay.sim", dir);
+  check(replay.status === 0, `the recording left the native game: ${replay.err}`);
 }
 
 const cases = {
@@ -787,6 +874,550 @@ const cases = {
     check(!(await shown()), "a choice did not close the drawer");
     check(errors.length === 0, errors.join("; "));
     return "drawer opens, Esc and a choice close it, the game runs on";
+  },
+
+  // Once visited, the page plays with its site gone: the service worker keeps every file of it,
+  // answers for the page at any of its addresses (?seed=N), and keeps nothing of a server's answers
+  // (api/): asked for one offline, the page gets no answer.
+  async page_plays_offline_once_visited() {
+    const own = await ownSite("offline");
+    mkdirSync(join(own.dir, "api"));
+    writeFileSync(join(own.dir, "api", "x"), "the server's answer");
+    const { page, errors } = await openPage("offline", "?seed=5", undefined, own);
+    await controlled(page);
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const files = names.length === 1 ? await (await caches.open(names[0])).keys() : [];
+      return { names, files: files.map((r) => new URL(r.url).pathname.slice(1)).sort() };
+    });
+    const served = readdirSync(site).filter((n) => n !== "sw.js").sort();
+    check(kept.names.length === 1, `caches: ${kept.names.join(", ")}`);
+    check(kept.files.join() === served.join(),
+          `kept ${kept.files.join(", ")}; the site has ${served.join(", ")}`);
+    const api = () => page.evaluate(() => fetch("api/x").then((r) => r.text(), () => "no answer"));
+    check((await api()) === "the server's answer", "api/x online did not reach the server");
+    own.stop();
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+    await passesGoBy(page, 30);
+    check((await api()) === "no answer", "api/x was answered with the server gone");
+    await page.goto(`${own.origin}/?seed=9`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+    await passesGoBy(page, 30);
+    const passes = await page.evaluate(() => window.wreckhaul.passes());
+    check(errors.length === 0, errors.join("; "));
+    await own.context.close();
+    return `${kept.files.length} files kept; reloaded and at ?seed=9 with no server, ${passes} passes`;
+  },
+
+  // A new build served takes over whole. A site caught half-updated, a file not the one its worker
+  // was stamped with, is not kept: the version in use stays. The whole new one is kept, the old
+  // one deleted, the open page told, and a reload runs the new files.
+  async a_new_version_takes_over_whole() {
+    const own = await ownSite("update");
+    const { page, errors } = await openPage("update", "?seed=5", undefined, own);
+    await controlled(page);
+    const cacheNames = () => page.evaluate(() => caches.keys());
+    const [first] = await cacheNames();
+    // The worker a check for a new version brought: "activated", "redundant" (its install
+    // failed), or none when the site is unchanged (its news comes just after the check's answer).
+    const update = () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      const found = new Promise((r) => registration.addEventListener("updatefound",
+        () => r(registration.installing), { once: true }));
+      await registration.update();
+      const worker = await Promise.race([found, new Promise((r) => setTimeout(() => r(null), 2000))]);
+      if (!worker) return "none";
+      while (worker.state !== "activated" && worker.state !== "redundant") {
+        await new Promise((r) => worker.addEventListener("statechange", r, { once: true }));
+      }
+      return worker.state;
+    });
+    check((await update()) === "none", "a new worker for an unchanged site");
+    const style = join(own.dir, "style.css");
+    appendFileSync(style, "\n#bar-note { letter-spacing: 0.01em; }\n");
+    stampSite(own.dir);
+    appendFileSync(style, "/* changed after the stamp */\n");
+    const half = await update();
+    check(half === "redundant", `the half-updated site's worker: ${half}`);
+    check((await cacheNames()).join() === first, `after a failed update: ${await cacheNames()}`);
+    const barNote = () => page.$eval("#bar-note", (n) => n.textContent);
+    check((await barNote()) === "", `told of a version not kept: ${await barNote()}`);
+    const version = stampSite(own.dir);
+    const whole = await update();
+    check(whole === "activated", `the new version's worker: ${whole}`);
+    const now = await cacheNames();
+    check(now.length === 1 && now[0] !== first && now[0].endsWith(version), `caches now: ${now}`);
+    await page.waitForFunction(() => document.getElementById("bar-note").textContent !== "");
+    check((await barNote()) === "a new version is ready: reload", `the bar says '${await barNote()}'`);
+    const note = await page.$eval("#note", (n) => (n.hidden ? "" : n.textContent));
+    check(note === "a new version is ready: reload", `the note: '${note}'`);
+    own.stop(); // the new version comes from the cache
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.wreckhaul && window.wreckhaul.firstFrameMs() >= 0);
+    const css = await page.evaluate(() => fetch("style.css").then((r) => r.text()));
+    check(css.endsWith("/* changed after the stamp */\n"), "the reload did not run the new files");
+    check((await barNote()) === "", "the reloaded page was told again");
+    check(errors.length === 0, errors.join("; "));
+    await own.context.close();
+    return `half-updated refused; ${first} -> ${now[0]}, told, reloaded to it`;
+  },
+
+  // The manifest installs the page: valid, named, fullscreen, in the page's colours, and every
+  // icon it names served by the site at its stated size.
+  async manifest_installs_the_page() {
+    const { page, errors } = await openPage("manifest", "?seed=5");
+    const cdp = await page.createCDPSession();
+    const app = await cdp.send("Page.getAppManifest");
+    check(app.errors.length === 0, `the manifest: ${app.errors.map((e) => e.message).join("; ")}`);
+    const manifest = JSON.parse(app.data);
+    check(manifest.name === "Wreckhaul", `named ${manifest.name}`);
+    check(["fullscreen", "standalone"].includes(manifest.display), `display ${manifest.display}`);
+    const colours = await page.evaluate(() => ({
+      meta: document.querySelector('meta[name="theme-color"]').content,
+      body: getComputedStyle(document.body).backgroundColor,
+    }));
+    check(manifest.theme_color === "#2b3440" && manifest.background_color === "#2b3440" &&
+          colours.meta === "#2b3440" && colours.body === "rgb(43, 52, 64)",
+          `colours ${manifest.theme_color}, ${manifest.background_color}, ${JSON.stringify(colours)}`);
+    const sizes = [];
+    for (const icon of manifest.icons) {
+      const answer = await fetch(new URL(icon.src, app.url));
+      check(answer.ok, `${icon.src}: ${answer.status}`);
+      const type = answer.headers.get("content-type");
+      check(type === icon.type, `${icon.src} served as ${type}`);
+      const bytes = Buffer.from(await answer.arrayBuffer());
+      if (icon.type === "image/png") {
+        const png = decodePng(bytes);
+        check(icon.sizes === `${png.width}x${png.height}`,
+              `${icon.src} is ${png.width} x ${png.height}, not ${icon.sizes}`);
+      } else {
+        check(icon.sizes === "any" && bytes.toString("utf8").includes("<svg"), `${icon.src}: ${icon.sizes}`);
+      }
+      sizes.push(icon.sizes);
+    }
+    check(sizes.includes("512x512") && sizes.includes("192x192"), `icons of ${sizes.join(", ")}`);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0,
+          `not installable: ${installabilityErrors.map((e) => e.errorId).join(", ")}`);
+    check(errors.length === 0, errors.join("; "));
+    return `icons ${sizes.join(", ")}; installable`;
+  },
+
+  // On a phone either way up and on a tablet: nothing scrolls the page sideways, the view fits the
+  // screen (and follows it turned), every action of the bar is reached (folded into its menu where
+  // the row does not fit) and does its work, the first visit's card and the notes read at their
+  // own size, the help fits the width, a finger scrolls it and a tap closes it, and the palette is
+  // reached. Screenshots of each are left in the work folder.
+  async page_fits_phones_and_tablets() {
+    const kPhone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const screens = [
+      { name: "phone-portrait", width: 390, height: 844, ...kPhone, folds: true },
+      { name: "phone-landscape", width: 844, height: 390, ...kPhone, folds: false },
+      { name: "tablet", width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true,
+        hasTouch: true, folds: false },
+    ];
+    // Each action of the bar, and how to see it done.
+    const actions = [
+      ["#new-game", (p) => p.waitForFunction(() => (window.wreckhaul.lastJump() || {}).what === "new game")],
+      ["#record", async (p) => {
+        await p.waitForFunction(() => document.getElementById("record").textContent === "Stop recording");
+        await p.evaluate(() => window.wreckhaul.recordingText()); // stopped, no download
+      }],
+      ["#save", (p, downloads) => waitForFile(downloads, /^wreckhaul-save-.*\.png$/)],
+      ["#screenshot", (p, downloads) => waitForFile(downloads, /^wreckhaul-screenshot-.*\.png$/)],
+      ["#sound", (p) => p.waitForFunction(() => document.getElementById("sound").textContent === "Sound on")],
+      ["#brush", (p) => p.waitForSelector("#brush[aria-pressed=true]")],
+      ["#fit", (p) => p.waitForSelector("#fit[aria-pressed=true]")],
+      ["#help-button", (p) => p.waitForSelector("#help:not([hidden])")],
+    ];
+    // Last, as headless Chromium's fingers no longer scroll after its fullscreen.
+    const fullscreen = ["#fullscreen", async (p) => {
+      await p.waitForFunction(() => document.fullscreenElement !== null);
+      await p.evaluate(() => document.exitFullscreen());
+      await p.waitForFunction(() => document.fullscreenElement === null);
+    }];
+    const said = [];
+    for (const screen of screens) {
+      const own = { context: await browser.createBrowserContext(), origin };
+      const { page, errors, downloads } = await openPage(screen.name, "?seed=21", screen, own);
+      const shot = (what) => page.screenshot({ path: join(work, `${screen.name}${what}.png`) });
+      const fits = async (what) => {
+        const f = await page.evaluate(() => {
+          const v = document.getElementById("view").getBoundingClientRect();
+          const bar = document.getElementById("bar").getBoundingClientRect();
+          return { scroll: document.scrollingElement.scrollWidth, width: innerWidth, height: innerHeight,
+                   view: [v.left, v.top, v.right, v.bottom].map(Math.round), bar: bar.bottom };
+        });
+        const [l, t, r, b] = f.view;
+        check(f.scroll <= f.width,
+              `${screen.name}${what}: the page scrolls sideways (${f.scroll} > ${f.width})`);
+        check(l >= 0 && t >= f.bar - 1 && r <= f.width && b <= f.height &&
+              Math.abs((r - l) / (b - t) - 4 / 3) < 0.02, `${screen.name}${what}: the view at ${f.view}`);
+        return f;
+      };
+      const readable = async (selector) => {
+        const r = await page.$eval(selector, (el) => {
+          const box = el.getBoundingClientRect();
+          const scale = document.getElementById("view").getBoundingClientRect().width / 800;
+          const inStage = document.getElementById("stage").contains(el);
+          return { px: parseFloat(getComputedStyle(el).fontSize) * (inStage ? scale : 1),
+                   inside: box.left >= 0 && box.right <= innerWidth && box.top >= 0 &&
+                           box.bottom <= innerHeight };
+        });
+        check(r.px >= 11 && r.inside,
+              `${screen.name}: ${selector} at ${r.px.toFixed(1)} px, on the screen: ${r.inside}`);
+      };
+      await shot("");
+      let f = await fits("");
+      await readable("#welcome");
+      const folded = await page.$eval("#bar", (b) => b.classList.contains("folded"));
+      check(folded === screen.folds, `${screen.name}: the bar ${folded ? "folded" : "in a row"}`);
+      if (folded) {
+        // The open menu is closed by a tap on the world or by Esc, and neither reaches the game:
+        // no rocks asked for, no game ended.
+        const world = await screenPoint(page, 600, 200);
+        await page.tap("#menu-button");
+        await page.touchscreen.tap(world.x, world.y);
+        await page.waitForSelector("#bar-actions", { hidden: true });
+        await page.tap("#menu-button");
+        await page.keyboard.press("Escape");
+        await page.waitForSelector("#bar-actions", { hidden: true });
+        await passesGoBy(page, 10);
+        const note = await page.$eval("#note", (n) => (n.hidden ? "" : n.textContent));
+        check(note === "", `${screen.name}: the game heard a press that closed the menu: '${note}'`);
+      }
+      // An action of the bar reached from its row or its menu, tapped, and seen done.
+      const use = async ([selector, done]) => {
+        if (folded) {
+          await page.tap("#menu-button");
+          await page.waitForSelector("#bar-actions", { visible: true });
+          if (selector === "#new-game") await shot("-menu");
+        }
+        const spot = await tapSpot(page, selector);
+        check(spot.shown, `${screen.name}: ${selector} cannot be reached`);
+        await page.touchscreen.tap(spot.x, spot.y);
+        await done(page, downloads);
+        if (folded) await page.waitForSelector("#bar-actions", { hidden: true });
+        if (selector === "#sound") await readable("#note");
+      };
+      for (const action of actions) await use(action);
+      await shot("-help");
+      // Over the page where the view is shown smaller than its pixels, else over the view.
+      const help = await page.$eval("#help", (h) => ({ over: h.classList.contains("over-page"),
+        small: document.getElementById("view").getBoundingClientRect().width < 799.5,
+        fitsWidth: h.scrollWidth <= h.clientWidth, left: h.getBoundingClientRect().left,
+        right: h.getBoundingClientRect().right }));
+      check(help.over === help.small && help.fitsWidth && help.left >= 0 && help.right <= f.width,
+            `${screen.name}: the help ${JSON.stringify(help)}`);
+      await readable("#help td");
+      const middle = await tapSpot(page, "#help");
+      await page.touchscreen.touchStart(middle.x, middle.y + 60);
+      await page.touchscreen.touchMove(middle.x, middle.y - 60);
+      await page.touchscreen.touchEnd();
+      // Once it has come to rest (a tap on a page still gliding only stops it).
+      await page.waitForFunction(() => {
+        const h = document.getElementById("help");
+        return h.scrollTop > 0 || h.scrollHeight <= h.clientHeight;
+      }, { timeout: 3000 }).catch(() => {});
+      for (let at = -1, now = 0; now !== at; await sleep(150)) {
+        at = now;
+        now = await page.$eval("#help", (h) => h.scrollTop);
+      }
+      const scroll = await page.$eval("#help", (h) => ({ shown: !h.hidden, top: h.scrollTop,
+                                                        over: h.scrollHeight > h.clientHeight }));
+      check(scroll.shown, `${screen.name}: a finger's drag closed the help`);
+      check(scroll.top > 0 || !scroll.over, `${screen.name}: a finger's drag did not scroll the help`);
+      await page.touchscreen.tap(middle.x, middle.y);
+      await page.waitForSelector("#help", { hidden: true });
+      // Open… opens the file chooser, from the bar or its menu.
+      if (folded) await page.tap("#menu-button");
+      const chooserSpot = await tapSpot(page, "#bar .file");
+      check(chooserSpot.shown, `${screen.name}: Open… cannot be reached`);
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+                                           page.touchscreen.tap(chooserSpot.x, chooserSpot.y)]);
+      await chooser.cancel();
+      // The palette: beside the view, or its drawer opened by its tab, each entry on the screen.
+      const docked = await page.$eval("#palette", (p) => !p.classList.contains("drawer"));
+      if (!docked) await page.tap("#palette-tab");
+      const entry = await tapSpot(page, '#palette button[data-entry="1"]');
+      check(entry.shown, `${screen.name}: the palette's entries cannot be reached`);
+      await page.touchscreen.tap(entry.x, entry.y);
+      await page.waitForSelector('#palette button[data-entry="1"][aria-pressed=true]');
+      await use(fullscreen);
+      f = await fits(" after every action");
+      if (screen.name === "phone-portrait") {
+        // Turned on its side, the page follows.
+        await page.setViewport({ ...screen, width: screen.height, height: screen.width });
+        await page.waitForFunction((was) => {
+          const r = document.getElementById("view").getBoundingClientRect();
+          return r.width !== was && r.bottom <= innerHeight;
+        }, { timeout: 5000 }, f.view[2] - f.view[0]);
+        await fits(" turned");
+        await shot("-turned");
+      }
+      check(errors.length === 0, errors.join("; "));
+      said.push(`${screen.name} view ${f.view[2] - f.view[0]} wide${folded ? ", bar folded" : ""}`);
+      await own.context.close();
+    }
+    return said.join("; ");
+  },
+
+  // On a phone held upright the touch controls stand under the view and play as the keys do:
+  // a finger on fire fires for as long as it stays, two fingers drive and fire at once, one lifted
+  // lets go of its key alone; the weapons, the aim, the trigger and a command by its name. The
+  // recording holds just the keys' inputs, and the native runner fed it reaches the page's hash and
+  // every checkpoint.
+  async fingers_play_as_the_keys_do() {
+    const { page, errors } = await openPage("touch-keys", "?seed=2026&record",
+                                            { width: 390, height: 844, isMobile: true, hasTouch: true });
+    const hand = await fingers(page);
+    const fire = await touchControl(page, "#touch-fire");
+    let held = await hand.down(fire);
+    await passesGoBy(page, 20);
+    await hand.up(held);
+    await hand.tap(await touchControl(page, "#touch-weapon-after"));
+    const drive = await hand.down(await touchControl(page, "#touch-drive-right"));
+    await passesGoBy(page, 10);
+    held = await hand.down(fire);
+    await passesGoBy(page, 20);
+    await hand.up(held); // fire lifted, still driving
+    await passesGoBy(page, 10);
+    await hand.up(drive);
+    held = await hand.down(await touchControl(page, "#touch-aim-up"));
+    await passesGoBy(page, 10);
+    await hand.up(held);
+    await hand.tap(await touchControl(page, "#touch-trigger"));
+    for (const key of ["=", "e"]) {
+      await hand.tap(await touchControl(page, "#touch-commands"));
+      await hand.tap(await touchControl(page, `#touch-sheet button[data-key="${key}"]`));
+      check(await page.$eval("#touch-sheet", (s) => s.hidden), `the commands stayed open after ${key}`);
+    }
+    await page.waitForFunction(() => /^\d+ rocks scattered$/.test(document.getElementById("note").textContent),
+                               { timeout: 5000 }).catch(() => {});
+    const note = await page.$eval("#note", (n) => n.textContent);
+    check(/^\d+ rocks scattered$/.test(note), `the note after scatter: ${note}`);
+    await passesGoBy(page, 5);
+    await page.evaluate(() => window.wreckhaul.pause());
+    const hash = await page.evaluate(() => window.wreckhaul.hash());
+    const text = await page.evaluate(() => window.wreckhaul.recordingText());
+    const lines = text.split("\n");
+    const keys = lines.filter((l) => /^(keydown|keyup|char) /.test(l));
+    const expected = ["keydown 32", "keyup 32", "char 50", "keydown 39", "keydown 32", "keyup 32",
+                      "keyup 39", "keydown 188", "keyup 188", "keydown 13", "keyup 13", "char 61",
+                      "char 101"];
+    check(keys.join() === expected.join(), `the fingers gave ${keys.join(", ")}`);
+    // Held for as long as the finger stayed: the passes between fire's key going down and up.
+    const passOf = (i) => lines.slice(0, i).reduce((n, l) =>
+      n + (l === "work" ? 1 : l.startsWith("pass ") ? Number(l.slice(5)) : 0), 0);
+    const fired = passOf(lines.indexOf("keyup 32")) - passOf(lines.indexOf("keydown 32"));
+    check(fired >= 15, `fire was held for ${fired} passes`);
+    const dir = join(work, "touch-keys");
+    recordingMatchesNative(dir, text, hash);
+    check(errors.length === 0, errors.join("; "));
+    return `${keys.length} keys and commands, fire held ${fired} passes, hash ${hash} as native`;
+  },
+
+  // On a phone on its side, fingers on the view: the panel set by taps (rows a finger can hit,
+  // the Type list reached and chosen, # raising the keyboard), a tap spawning there, a drag in drop
+  // mode dropping and a long press there standing for the right button, and a drag in brush mode
+  // digging, then painting, under the finger. The recording holds each where the finger was and replays
+  // natively to the page's hash; undo then gives back the world from before the stroke.
+  async fingers_on_the_view_spawn_drop_and_paint() {
+    const { page, errors } = await openPage("touch-view", "?seed=2026&record",
+                                            { width: 844, height: 390, isMobile: true, hasTouch: true });
+    const hand = await fingers(page);
+    const field = await page.evaluate(() => window.wreckhaul.playfield());
+    const onField = (x, y) => `${x * 15 - field.left} ${y * 15 - field.top}`;
+    const drag = async (from, to, steps) => {
+      const id = await hand.down(await screenPoint(page, ...from));
+      for (let i = 1; i <= steps; ++i) {
+        await hand.move(id, await screenPoint(page, from[0] + ((to[0] - from[0]) * i) / steps,
+                                              from[1] + ((to[1] - from[1]) * i) / steps));
+      }
+      await hand.up(id);
+    };
+    await hand.tap(await touchControl(page, "#touch-panel"));
+    await page.waitForSelector("#panel:not([hidden])");
+    const panel = await page.evaluate(() => {
+      const box = (sel) => document.querySelector(sel).getBoundingClientRect();
+      const v = box("#view");
+      const p = box("#panel");
+      return { row: box("input[data-field=number]").height, inView: p.left >= v.left - 1 &&
+               p.top >= v.top - 1 && p.right <= v.right + 1 && p.bottom <= v.bottom + 1 };
+    });
+    check(panel.row >= 30 && panel.inView, `the panel for fingers: ${JSON.stringify(panel)}`);
+    const focused = (sel) => page.evaluate((s) => document.activeElement === document.querySelector(s), sel);
+    await hand.tap(await touchControl(page, "select[data-field=typelist]"));
+    check(await focused("select[data-field=typelist]"), "a tap did not reach the Type list");
+    await page.select("select[data-field=typelist]", "solid"); // as the phone's list picks it
+    await hand.tap(await touchControl(page, "input[data-field=number]"));
+    check(await focused("input[data-field=number]"), "a tap on # gave it no keyboard");
+    await page.$eval("input[data-field=number]", (el) => el.select());
+    await page.keyboard.type("4");
+    await hand.tap(await touchControl(page, "#touch-panel"));
+    await page.waitForSelector("#panel", { hidden: true });
+    await hand.tap(await screenPoint(page, 600, 150)); // spawn, the mode a page starts in
+    await hand.tap(await touchControl(page, "#touch-mode-drop"));
+    await drag([650, 80], [700, 120], 4);
+    const still = await hand.down(await screenPoint(page, 520, 90));
+    await sleep(700); // a long press: the right button
+    await hand.move(still, await screenPoint(page, 540, 100));
+    await hand.up(still);
+    const brush = await touchControl(page, "#touch-mode-brush");
+    await hand.tap(brush);
+    await hand.tap(brush); // brush again: it digs
+    const digs = await page.$eval("#touch-mode-brush", (b) => b.textContent);
+    check(digs === "brush: dig", `the brush's button says '${digs}'`);
+    await drag([250, 180], [290, 200], 3);
+    await hand.tap(brush); // and paints again
+    await drag([300, 250], [420, 310], 6);
+    await passesGoBy(page, 1); // the stroke delivered, and seen before the world moves on it
+    await page.evaluate(() => window.wreckhaul.pause());
+    const hash = await page.evaluate(() => window.wreckhaul.hash());
+    const canvas = await canvasRgb(page);
+    let painted = 0; // in the ground's paint, the paint a game starts with
+    for (let t = 0.1; t < 0.95; t += 0.1) {
+      const i = (Math.round(250 + 60 * t) * 800 + Math.round(300 + 120 * t)) * 3;
+      if (canvas[i] === 100 && canvas[i + 1] === 100 && canvas[i + 2] === 0) ++painted;
+    }
+    check(painted >= 8, `only ${painted} of 9 points under the finger's stroke are painted`);
+    const text = await page.evaluate(() => window.wreckhaul.recordingText());
+    const lines = text.split("\n");
+    for (const line of ["select typelist 3", "text number 4", `click ${onField(600, 150)} 1`,
+                        `mousedown 1 ${650 * 15} ${80 * 15}`, `mouseup 1 ${700 * 15} ${120 * 15}`,
+                        `mousedown 2 ${520 * 15} ${90 * 15}`,
+                        `brush ${onField(250, 180)} ${onField(250, 180)} 2`,
+                        `brush ${onField(300, 250)} ${onField(300, 250)} 1`]) {
+      check(lines.includes(line), `the recording holds no '${line}'`);
+    }
+    const dir = join(work, "touch-view");
+    recordingMatchesNative(dir, text, hash);
+    // Undo: the world as it was when the stroke began, which the runner reaches fed everything
+    // up to the stroke's first line.
+    const stroke = lines.indexOf(`brush ${onField(300, 250)} ${onField(300, 250)} 1`);
+    writeFileSync(join(dir, "before.sim"), lines.slice(1, stroke).join("\n") + "\nhash\n");
+    const before = runNative("before.sim", dir).out.trim().split("\n").pop();
+    await hand.tap(await touchControl(page, "#touch-undo"));
+    const jump = await page.evaluate(() => window.wreckhaul.lastJump());
+    check(jump && jump.what === "undo" && jump.after === before,
+          `undo gave ${JSON.stringify(jump)}, not the world before the stroke, ${before}`);
+    check(errors.length === 0, errors.join("; "));
+    return `${painted} of 9 painted under the stroke, hash ${hash} as native, undone to ${before}`;
+  },
+
+  // The touch controls on a phone and a tablet either way up: each a finger wide (44 CSS pixels
+  // at least), on the screen, over none of the others, the view or the palette's tab, whose drawer
+  // opens over them with its entries in reach. Screenshots of each are left in the work folder.
+  // Held, rewind runs the world back until the finger lifts; undo, redo, save and open do what the
+  // keys and the bar do; hidden, the controls leave a button that brings them back. A desktop
+  // without a touch screen shows none of it.
+  async touch_controls_fit_and_keep_time() {
+    const own = { context: await browser.createBrowserContext(), origin };
+    const said = [];
+    let phone = null; // the phone upright, last, keeps its page (and the downloads' folder)
+    for (const [width, height] of [[844, 390], [820, 1180], [1180, 820], [390, 844]]) {
+      const name = `touch-${width}x${height}`;
+      const { page, errors, downloads } = await openPage(name, "?seed=21",
+                                                         { width, height, isMobile: true, hasTouch: true }, own);
+      await page.screenshot({ path: join(work, `${name}.png`) });
+      const seen = await page.evaluate(() => {
+        const box = (el) => {
+          const r = el.getBoundingClientRect();
+          return { id: el.id, l: r.left, t: r.top, r: r.right, b: r.bottom };
+        };
+        const tab = document.getElementById("palette-tab");
+        return { controls: [...document.querySelectorAll("#touch .touch-group button")].map(box),
+                 view: box(document.getElementById("view")), tab: tab.hidden ? null : box(tab) };
+      });
+      const meet = (a, b) => a.l < b.r - 0.5 && b.l < a.r - 0.5 && a.t < b.b - 0.5 && b.t < a.b - 0.5;
+      const size = (c) => `${Math.round(c.r - c.l)} x ${Math.round(c.b - c.t)}`;
+      check(seen.controls.length === 19, `${name}: ${seen.controls.length} controls`);
+      for (const c of [...seen.controls, ...(seen.tab ? [seen.tab] : [])]) {
+        check(c.r - c.l >= 44 && c.b - c.t >= 44, `${name}: ${c.id} is ${size(c)}`);
+        check(c.l >= 0 && c.t >= 0 && c.r <= width && c.b <= height, `${name}: ${c.id} runs off the screen`);
+      }
+      for (const [i, c] of seen.controls.entries()) {
+        check(!meet(c, seen.view), `${name}: ${c.id} lies over the view`);
+        check(!seen.tab || !meet(c, seen.tab), `${name}: ${c.id} lies over the palette's tab`);
+        for (const d of seen.controls.slice(i + 1)) check(!meet(c, d), `${name}: ${c.id} over ${d.id}`);
+      }
+      if (seen.tab) {
+        await page.tap("#palette-tab");
+        const last = await page.$$eval("#palette button", (bs) => bs.length - 1);
+        for (const k of [0, last]) {
+          await page.$eval(`#palette button[data-entry="${k}"]`, (b) => b.scrollIntoView({ block: "center" }));
+          await touchControl(page, `#palette button[data-entry="${k}"]`);
+        }
+        await page.tap("#palette-tab");
+      }
+      check(errors.length === 0, errors.join("; "));
+      const least = Math.min(...seen.controls.map((c) => Math.min(c.r - c.l, c.b - c.t)));
+      said.push(`${name}: palette ${seen.tab ? "in its drawer" : "beside"}, controls ${Math.floor(least)} px and more`);
+      if (width === 390) phone = { page, downloads };
+      else await page.close();
+    }
+
+    // Time, on the phone upright.
+    const { page, downloads } = phone;
+    const hand = await fingers(page);
+    const jump = () => page.evaluate(() => window.wreckhaul.lastJump() || {});
+    await hand.tap(await touchControl(page, "#touch-commands"));
+    await hand.tap(await touchControl(page, '#touch-sheet button[data-key="="]'));
+    await passesGoBy(page, 3);
+    await hand.tap(await touchControl(page, "#touch-undo"));
+    const undone = await jump();
+    check(undone.what === "undo" && undone.after !== undone.before, `undo: ${JSON.stringify(undone)}`);
+    await hand.tap(await touchControl(page, "#touch-redo"));
+    const redone = await jump();
+    check(redone.what === "redo" && redone.after === undone.before, `redo: ${JSON.stringify(redone)}`);
+    await passesGoBy(page, 60);
+    const ahead = await page.evaluate(() => window.wreckhaul.passes());
+    const rewind = await hand.down(await touchControl(page, "#touch-rewind"));
+    await page.waitForFunction((at) => window.wreckhaul.rewinding() && window.wreckhaul.passes() <= at - 20,
+                               { timeout: 10000 }, ahead);
+    await hand.up(rewind);
+    await page.waitForFunction(() => !window.wreckhaul.rewinding(), { timeout: 5000 });
+    const back = await page.evaluate(() => window.wreckhaul.passes());
+    await page.waitForFunction((at) => window.wreckhaul.passes() > at, { timeout: 5000 }, back);
+    await hand.tap(await touchControl(page, "#touch-save"));
+    await waitForFile(downloads, /^wreckhaul-save-.*\.png$/);
+    const open = await touchControl(page, "#touch-open");
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), hand.tap(open)]);
+    await chooser.cancel();
+    // A finger's drag scrolls the palette's drawer, and nothing else: over the controls and the
+    // view the page neither scrolls nor zooms.
+    const swipe = async (spot) => {
+      const id = await hand.down(spot);
+      for (let i = 1; i <= 10; ++i) {
+        await hand.move(id, { x: spot.x, y: spot.y - 20 * i });
+        await sleep(16);
+      }
+      await hand.up(id);
+      await sleep(300);
+      return page.evaluate(() => ({ palette: document.getElementById("palette").scrollTop,
+                                    page: document.scrollingElement.scrollTop + visualViewport.offsetTop,
+                                    zoom: visualViewport.scale }));
+    };
+    for (const selector of ["#touch-aim-up", "#view"]) {
+      const moved = await swipe(await tapSpot(page, selector));
+      check(moved.page === 0 && moved.zoom === 1, `a drag on ${selector} moved the page: ${JSON.stringify(moved)}`);
+    }
+    await page.tap("#palette-tab");
+    const scrolled = await swipe(await touchControl(page, '#palette button[data-entry="20"]'));
+    check(scrolled.palette > 0 && scrolled.page === 0, `a drag on the drawer: ${JSON.stringify(scrolled)}`);
+    await page.tap("#palette-tab");
+    await hand.tap(await touchControl(page, "#touch-hide"));
+    check(await page.$eval("#touch", (t) => t.hidden), "hide left the controls");
+    await hand.tap(await touchControl(page, "#touch-show"));
+    check(await page.$eval("#touch", (t) => !t.hidden), "the button did not bring the controls back");
+    await own.context.close();
+
+    const desktop = await openPage("touch-desktop", "?seed=21");
+    check(await desktop.page.$eval("#touch", (t) => t.hidden) &&
+          await desktop.page.$eval("#touch-show", (t) => t.hidden), "touch controls on a desktop");
+    await desktop.page.close();
+    return `${said.join("; ")}; rewound ${ahead} -> ${back}`;
   },
 };
 

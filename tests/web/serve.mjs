@@ -6,7 +6,8 @@ import { extname, join, normalize } from "node:path";
 
 const kTypes = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-  ".wasm": "application/wasm", ".png": "image/png",
+  ".wasm": "application/wasm", ".png": "image/png", ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 export function serve(root) {
