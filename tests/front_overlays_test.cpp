@@ -253,14 +253,16 @@ TEST(Help, EveryRowIsInThePlayersWords) {
             EXPECT_EQ(text.find('!'), std::string::npos) << text;
         }
     }
-    const WelcomeCard& card = welcomeCard();
-    std::string words = std::string(card.title) + " " + card.foot;
-    for (const char* step : card.steps) {
-        words += std::string(" ") + step;
+    for (const bool touch : {false, true}) {
+        const WelcomeCard& card = welcomeCard(touch);
+        std::string words = std::string(card.title) + " " + card.foot;
+        for (const char* step : card.steps) {
+            words += std::string(" ") + step;
+        }
+        EXPECT_FALSE(std::regex_search(words, code)) << words;
+        EXPECT_FALSE(std::regex_search(words, caption)) << words;
+        EXPECT_EQ(card.steps.size(), 5u);
     }
-    EXPECT_FALSE(std::regex_search(words, code)) << words;
-    EXPECT_FALSE(std::regex_search(words, caption)) << words;
-    EXPECT_EQ(card.steps.size(), 5u);
 }
 
 // Every page of the help fits an 800 x 600 window whole, at the font's own size, and so does the

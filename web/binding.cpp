@@ -320,9 +320,10 @@ EMSCRIPTEN_KEEPALIVE const char* wh_help() {
     return handOut(out);
 }
 
-// The first start's card as lines: its title, its steps in order, its foot.
-EMSCRIPTEN_KEEPALIVE const char* wh_welcome() {
-    const frontkit::WelcomeCard& card = frontkit::welcomeCard();
+// The first start's card as lines: its title, its steps in order, its foot; `touch` (non-zero)
+// for its words on a touch screen.
+EMSCRIPTEN_KEEPALIVE const char* wh_welcome(int touch) {
+    const frontkit::WelcomeCard& card = frontkit::welcomeCard(touch != 0);
     std::string out = std::string(card.title) + "\n";
     for (const char* step : card.steps) {
         out.append(step).append("\n");

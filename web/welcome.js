@@ -11,7 +11,7 @@ export class Welcome {
 
   build() {
     if (welcomeSeen()) return;
-    const [title, ...rest] = this.page.str(this.page.w._wh_welcome()).split("\n").filter((l) => l !== "");
+    const [title, ...rest] = this.page.str(this.page.w._wh_welcome(this.page.touch.shown() ? 1 : 0)).split("\n").filter((l) => l !== "");
     const foot = rest.pop();
     const card = document.getElementById("welcome");
     const heading = document.createElement("h2");

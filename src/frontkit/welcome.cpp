@@ -25,6 +25,19 @@ constexpr WelcomeCard kCard{
     "any key or click puts this card away",
 };
 
+// The same five on a touch screen, where the buttons by the view stand for the keys.
+constexpr const char* kTouchSteps[] = {
+    "drive with the arrow buttons, hold fire to shoot",  "choose a weapon with the weapon buttons",
+    "open the palette, pick a rock, then tap the world", "hold rewind to run time back",
+    "Help, in the bar or its menu, for the rest",
+};
+
+constexpr WelcomeCard kTouchCard{
+    "five things to try",
+    kTouchSteps,
+    "a tap puts this card away",
+};
+
 // Measures at text scale 1, pixels; they grow with the scale.
 constexpr float kPad = 10;     // inside the card
 constexpr float kBlockGap = 6; // between the title, the steps and the foot
@@ -93,8 +106,8 @@ std::optional<OverlayBox> cardAt(const Box& band, TextMetrics unit, float scale)
 
 } // namespace
 
-const WelcomeCard& welcomeCard() {
-    return kCard;
+const WelcomeCard& welcomeCard(bool touch) {
+    return touch ? kTouchCard : kCard;
 }
 
 std::optional<OverlayBox> layoutWelcome(const Box& band, TextMetrics unit, float scale) {

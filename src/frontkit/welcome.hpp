@@ -16,7 +16,8 @@ struct WelcomeCard {
     const char* foot;
 };
 
-const WelcomeCard& welcomeCard();
+// The card's words; `touch` for a touch screen, whose buttons by the view stand for the keys.
+const WelcomeCard& welcomeCard(bool touch = false);
 
 // The card centred in `band` (view pixels already clear of the other overlays), at the largest
 // of `scale` and the shrunk scales at which it fits; nothing when it fits at none.

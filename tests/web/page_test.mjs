@@ -1071,6 +1071,10 @@ const cases = {
       await shot("");
       let f = await fits("");
       await readable("#welcome");
+      // On a touch screen the card names the buttons by the view, not keys.
+      const words = await page.$eval("#welcome", (w) => w.innerText);
+      check(/a tap puts this card away/.test(words) && !/Space|Backspace/.test(words),
+            `${screen.name}: the card says '${words}'`);
       const folded = await page.$eval("#bar", (b) => b.classList.contains("folded"));
       check(folded === screen.folds, `${screen.name}: the bar ${folded ? "folded" : "in a row"}`);
       if (folded) {
