@@ -367,6 +367,14 @@ EMSCRIPTEN_KEEPALIVE const char* wh_record_finish() {
     return handOut(std::move(text));
 }
 
+// F7: how the world was made plays from its beginning; while it plays, straight to its end.
+EMSCRIPTEN_KEEPALIVE int wh_making() {
+    return web().driver.makingKey() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int wh_watching_making() {
+    return web().driver.watchingMaking() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int wh_replaying() {
     return web().driver.replaying() ? 1 : 0;
 }

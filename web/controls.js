@@ -68,6 +68,7 @@ export class Controls {
         this.w._wh_fast_replay();
         page.showNews();
         break;
+      case "watchMaking": page.worlds.watchMaking(); break;
       case "watchAgain":
       case "playOnBeforeEnd":
       case "closeEndCard":
@@ -210,6 +211,7 @@ export class Controls {
       if (this.w._wh_recording()) worlds.finishRecording();
       else worlds.startRecording();
     });
+    click("making", () => worlds.watchMaking());
     click("screenshot", () => page.placement.screenshot());
     click("sound", () => this.toggleSound());
     click("brush", () => this.toggleBrush());

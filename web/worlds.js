@@ -146,6 +146,18 @@ export class Worlds {
     return true;
   }
 
+  // How the world was made plays from its beginning (F7, Making); while it plays, straight to
+  // its end. The driver says why when it cannot.
+  watchMaking() {
+    const before = this.hash();
+    if (!this.w._wh_making()) {
+      this.page.showNews();
+      return;
+    }
+    this.page.queue = [];
+    this.afterJump("making", before);
+  }
+
   // ---- recording ----
 
   startRecording() {

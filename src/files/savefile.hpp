@@ -18,17 +18,30 @@ namespace wh::files {
 
 // The private chunk holding the world: ancillary, private, safe to copy.
 inline constexpr std::string_view kSaveChunk = "whSv";
+// The private chunk holding the world's making, when the save carries it.
+inline constexpr std::string_view kMakingChunk = "whMk";
 // Larger files are refused before they are read: the largest world with its picture fits.
 inline constexpr size_t kMaxFileBytes = size_t{96} << 20;
 
-// The whole save file for the session's world now; empty with the reason in `error` when it
-// cannot be made.
+// The whole save file for the session's world now, with its making when the session keeps one
+// (and it is not too large to carry); empty with the reason in `error` when it cannot be made.
 std::vector<uint8_t> encodeSave(const session::Session& s, std::string& error);
 
 // The session plays the saved world from now on (the world it leaves an undo step when
-// `undoable`); the reason when the bytes are not a save this game reads, and then the session is
-// untouched.
-std::string loadSave(std::span<const uint8_t> file, session::Session& s, bool undoable = false);
+// `undoable`); the reason when the bytes are not a save this game reads (its making included),
+// and then the session is untouched. The world's making begins at the save, which it names by
+// its content hash, unless the save `continues` the player's own game: then the making it
+// carries goes on.
+std::string loadSave(std::span<const uint8_t> file, session::Session& s, bool undoable = false,
+                     bool continues = false);
+
+// A save's parts as the file holds them, unread: the world's snapshot, and the making's bytes
+// (empty when it carries none). The reason when the bytes are no save.
+struct SaveParts {
+    std::vector<uint8_t> world;
+    std::vector<uint8_t> making;
+};
+std::string readSaveParts(std::span<const uint8_t> file, SaveParts& parts);
 
 // A picture as a level: its colours are the terrain, transparent pixels (alpha under half) open
 // air, at most the playfield's size. The reason when it cannot be one, `level` untouched.

@@ -305,6 +305,15 @@ void Shell::deliverEvents() {
         const bool replaying = driver_.replaying();
         if (replaying && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
             e.key.keysym.sym == SDLK_ESCAPE) {
+            if (driver_.watchingMaking()) {
+                // Watching how the world was made: Esc lets go of it, and the world is the
+                // player's from there.
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+                    driver_.stopReplay();
+                    showNews();
+                }
+                continue;
+            }
             quit_ = quit_ || e.type == SDL_KEYDOWN; // leaving is the one thing the player decides
             continue;
         }

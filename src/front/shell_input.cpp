@@ -389,6 +389,9 @@ void Shell::doAction(frontkit::Action action) {
     case Action::fastReplay:
         driver_.toggleFastReplay();
         break;
+    case Action::watchMaking:
+        driver_.makingKey();
+        break;
     case Action::watchAgain:
         driver_.watchAgain();
         break;

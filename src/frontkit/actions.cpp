@@ -136,6 +136,17 @@ constexpr std::array kRows{
               .keys = "F8",
               .card = "a replay four times faster",
               .help = "while a replay plays: four times its pace, or its own pace again"},
+    ActionRow{.action = watchMaking,
+              .key = "F7",
+              .inReplay = true,
+              .where = kBoth,
+              .topic = ActionTopic::time,
+              .keys = "F7",
+              .card = "watch how this world was made",
+              .help = "watch how this world was made: it plays from where it began (a new game, "
+                      "or the save it was opened from) as a replay, so Backspace and F8 work; F7 "
+                      "again goes straight to its end; let go anywhere (Esc) and play on from "
+                      "there"},
     ActionRow{.action = newGame,
               .key = "KeyN",
               .ctrl = true,
@@ -214,10 +225,11 @@ constexpr std::array kRows{
                       "address with ?seed starts afresh)"},
 };
 
-constexpr std::array<std::string_view, 19> kNames{
-    "help",      "sound",      "stats",           "statusLine",   "saveNow", "brush", "fastReplay",
-    "savesList", "fit",        "fullscreen",      "screenshot",   "undo",    "redo",  "rewind",
-    "newGame",   "watchAgain", "playOnBeforeEnd", "closeEndCard", "none",
+constexpr std::array<std::string_view, 20> kNames{
+    "help",         "sound",     "stats",   "statusLine",  "saveNow",    "brush",
+    "fastReplay",   "savesList", "fit",     "fullscreen",  "screenshot", "undo",
+    "redo",         "rewind",    "newGame", "watchMaking", "watchAgain", "playOnBeforeEnd",
+    "closeEndCard", "none",
 };
 static_assert(kNames.size() == static_cast<size_t>(Action::none) + 1, "a name an action");
 

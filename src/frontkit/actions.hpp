@@ -26,7 +26,8 @@ enum class Action : uint8_t {
     redo,
     rewind, // held
     newGame,
-    watchAgain, // a replay's end card: its three choices
+    watchMaking, // how the world was made, from its beginning; again: straight to its end
+    watchAgain,  // a replay's end card: its three choices
     playOnBeforeEnd,
     closeEndCard,
     none, // a row of the help only: a way of doing something that no key asks for

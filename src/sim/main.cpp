@@ -1,6 +1,7 @@
 // wreckhaul-sim: the game without a window, driven by a file or stdin: a test script of inputs
 // and test commands, or a recording (its header on the first line), which only plays.
 #include "runner.hpp"
+#include "verify.hpp"
 
 #include "session/lines.hpp"
 #include "session/numbers.hpp"
@@ -105,8 +106,27 @@ int main(int argc, char** argv) {
     uint64_t seed = kDefaultSeed;
     std::string script;
     bool haveScript = false;
+    bool verify = false;
+    wh::session::ProofLimits limits;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--verify") {
+            verify = true;
+            continue;
+        }
+        if (arg == "--max-passes") {
+            if (i + 1 >= argc) {
+                return usageError("--max-passes needs a value");
+            }
+            int64_t n = 0;
+            if (std::string err = wh::session::readInteger("--max-passes", argv[++i], 1,
+                                                           wh::session::kMaxFilePasses, n);
+                !err.empty()) {
+                return usageError(err);
+            }
+            limits.passes = static_cast<uint64_t>(n);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             std::cout << wh::sim::usageText();
             return kExitOk;
@@ -134,6 +154,12 @@ int main(int argc, char** argv) {
         }
         script = arg;
         haveScript = true;
+    }
+    if (verify) {
+        if (!haveScript) {
+            return usageError("--verify needs a SAVE");
+        }
+        return wh::sim::verifySave(script, limits, std::cout, std::cerr);
     }
     if (!haveScript) {
         return usageError("SCRIPT is missing");

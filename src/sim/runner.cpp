@@ -337,6 +337,7 @@ void Runner::rewind(Words& w) {
 
 const char* usageText() {
     return R"(usage: wreckhaul-sim [--seed N] SCRIPT
+       wreckhaul-sim --verify [--max-passes N] SAVE
        wreckhaul-sim --help
 
 Runs the game without a window: start-up with the generator seeded from N (default 1), then
@@ -349,6 +350,13 @@ lines run after that); 2 for a usage error, a script error or a checkpoint the g
 reach (SCRIPT:LINE: message on standard error; nothing of that line or later runs). A file may
 ask for a day of play's passes at most, and a bounded number of inputs and clock readings in a
 pass: the message that refuses a line says how many.
+
+--verify plays the making a save carries (where its world began and every input since) from its
+beginning, as fast as the passes go, and compares where it ends with the saved world. Exit status
+0 when it leads there exactly (one line says the passes played and the time taken); 1 when it
+leaves the recorded game (the message names the pass), ends in another world, asks for more than
+N passes (--max-passes, default a day of play's) or the save holds no making; 2 when the file is
+no save this game reads.
 
 One command per line; blank lines and lines starting with # are ignored. Numbers are decimal
 integers (negative allowed) unless said otherwise.

@@ -3,6 +3,7 @@
 // its rules here, once for every front end.
 #include "session/driver.hpp"
 
+#include "session/making.hpp"
 #include "tools/keyboard.hpp"
 #include "vehicle/keys.hpp"
 
@@ -39,6 +40,7 @@ Driver::Driver(const WorldFiles& files)
 void Driver::start(uint64_t seed, OwnLevelPtr level) {
     player_.reset();
     dropEndCard();
+    watched_.reset();
     rewinding_ = false;
     fast_ = false;
     played_ = false;
@@ -89,6 +91,7 @@ bool Driver::play(Player player, const std::string& name) {
         return false;
     }
     dropEndCard();
+    watched_.reset();
     player_ = std::move(player);
     // The Esc that ended the recorded game ends the replay on its card instead: the player, not
     // the recording, decides when the game ends.
@@ -111,7 +114,8 @@ bool Driver::play(Player player, const std::string& name) {
 
 std::string Driver::load(std::span<const uint8_t> file, const std::string& name, Loading loading) {
     const bool opened = loading == Loading::opened;
-    if (std::string why = files_.loadSave(file, session_, opened); !why.empty()) {
+    const bool continues = loading == Loading::continued || loading == Loading::kept;
+    if (std::string why = files_.loadSave(file, session_, opened, continues); !why.empty()) {
         tell({loading == Loading::kept ? Note::keptWorldUnreadable : Note::notLoaded, name, why});
         return why;
     }
@@ -224,6 +228,10 @@ void Driver::tick() {
             session_.tick();
         }
     }
+    if (session_.journalRestarts() != journalRestarts_) {
+        journalRestarts_ = session_.journalRestarts();
+        tell({Note::makingAfresh, {}, {}, session_.passes()});
+    }
     if (game_->ended && player_) {
         player_.reset(); // the recording ended the game: nothing of it can play any more
     }
@@ -258,6 +266,7 @@ void Driver::endReplay(Player::Step step) {
         // which line, and the game is the player's from there.
         tell({Note::replayDiverged, {}, player_->error()});
         player_.reset();
+        watched_.reset();
         return;
     }
     replayEnd_ = step == Player::Step::ended ? ReplayEnd::escape : ReplayEnd::lastPass;
@@ -268,6 +277,52 @@ void Driver::endReplay(Player::Step step) {
 void Driver::dropEndCard() {
     replayEnd_ = ReplayEnd::none;
     ended_.reset();
+    watched_.reset();
+}
+
+bool Driver::watchMaking() {
+    if (!mayTravel("Watching how the world was made")) {
+        return false;
+    }
+    const Journal* journal = session_.journal();
+    if (journal == nullptr) {
+        return false;
+    }
+    // A save just opened is best shown by the making it came with; once played, the world's
+    // own making begins at that save.
+    const std::shared_ptr<const Making>& before = journal->origin().before;
+    const Making making = journal->untouched() && before ? *before : *session_.making();
+    std::string error;
+    std::optional<Player> p = Player::read(making, "its making", error);
+    if (!p) {
+        tell({Note::makingUnplayable, {}, error});
+        return false;
+    }
+    Watched watched{session_.snapshot(), *session_.journalMark()};
+    handOver();
+    if (!play(std::move(*p), "how this world was made")) {
+        return false;
+    }
+    watched_ = std::move(watched);
+    // The replay's own note said "Playing ...": this one says what it is.
+    if (!news_.empty() && news_.back().note == Note::playing) {
+        news_.back() = Outcome{Note::watchingMaking, {}, beginningText(making.origin)};
+    }
+    return true;
+}
+
+bool Driver::jumpToMakingEnd() {
+    if (!watchingMaking() || !player_) {
+        return false;
+    }
+    session_.restore(watched_->world, watched_->journal);
+    rewinding_ = false;
+    fast_ = false;
+    replayEnd_ = ReplayEnd::lastPass;
+    ended_ = std::move(player_);
+    player_.reset();
+    tell({Note::makingEnd, {}, {}});
+    return true;
 }
 
 bool Driver::watchAgain() {
@@ -276,7 +331,12 @@ bool Driver::watchAgain() {
     }
     Player again = std::move(*ended_);
     again.restart();
-    return play(std::move(again), replayName_);
+    std::optional<Watched> watched = std::move(watched_);
+    const bool playing = play(std::move(again), replayName_);
+    if (playing) {
+        watched_ = std::move(watched); // the same making again, to the same end
+    }
+    return playing;
 }
 
 bool Driver::playOnBeforeEnd() {
@@ -384,6 +444,7 @@ bool Driver::toggleFastReplay() {
 void Driver::stopReplay() {
     if (player_) {
         player_.reset();
+        watched_.reset();
         fast_ = false;
         tell({Note::replayLeft, {}, {}});
     }

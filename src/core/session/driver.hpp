@@ -126,6 +126,20 @@ public:
     bool playOnBeforeEnd();
     // The card goes, and the game is the player's where the replay ended.
     bool closeEndCard();
+    // ---- how the world was made ----
+
+    // The making of the world being played (for a save just opened and not yet played: the
+    // making it carried) plays from its beginning as a replay, with all a replay has; letting go
+    // of it anywhere plays on from there. False, with a note, when it cannot play.
+    bool watchMaking();
+    // While a making plays: the world it leads to, as it was when watching began, its making with
+    // it, the replay on its end card. False when no making plays.
+    bool jumpToMakingEnd();
+    // The making's key: watching begins, or while a making plays it goes straight to its end.
+    bool makingKey() { return watchingMaking() && player_ ? jumpToMakingEnd() : watchMaking(); }
+    // A making is playing (or waits on its end card).
+    bool watchingMaking() const { return watched_.has_value() && (player_ || atReplayEnd()); }
+
     // Called with the world about to give way to another (a new game, a save, a picture, a
     // recording), once the jump is allowed: the window keeps it as the autosave there.
     void onLeaving(std::function<void(const Session&)> keep) { leaving_ = std::move(keep); }
@@ -163,6 +177,13 @@ private:
     std::optional<Player> ended_;
     std::string replayName_;
     uint64_t replayStart_ = 0;
+    // Watching a making: the world it leads to and that world's journal, as watching began.
+    struct Watched {
+        std::vector<uint8_t> world;
+        Journal::Mark journal;
+    };
+    std::optional<Watched> watched_;
+    uint64_t journalRestarts_ = 0; // the session's, last told
     Rewinder rewinder_;
     bool played_ = false;
     bool rewinding_ = false;

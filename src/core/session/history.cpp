@@ -27,13 +27,13 @@ size_t History::rewindBytes() const {
     return n;
 }
 
-void History::restartTimeline(std::vector<uint8_t> world, uint64_t passes) {
+void History::restartTimeline(std::vector<uint8_t> world, uint64_t passes, Journal::Mark journal) {
     ++timeline;
     firstEvent = endEvent();
     events.clear();
     keyframes.clear();
     rebuilt.clear();
-    keyframes.push_back(Keyframe{passes, firstEvent, std::move(world)});
+    keyframes.push_back(Keyframe{passes, firstEvent, std::move(world), std::move(journal)});
 }
 
 std::optional<std::vector<Recorded>> History::sinceLastStep(uint64_t passes) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "session/input.hpp"
+#include "session/journal.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,9 @@ struct HistoryLimits {
     // Steps taken in one pass with no work between (a script's many clicks) are kept as what was
     // done since the step before, not as worlds: this many in a row before a world is kept again.
     size_t rebuiltSteps = 32;
+    // The journal of the world's making starts afresh from the world now once its lines grow
+    // past this: hours of busy play.
+    size_t journalBytes = kMaxJournalBytes;
 };
 
 // One thing the session did, kept to be done again.
@@ -45,12 +49,14 @@ struct Step {
     // False for a step kept only as the world the steps after it are rebuilt from.
     bool undoable = true;
     uint64_t outsideChanges = 0; // History::outsideChanges when it was taken
+    Journal::Mark journal;       // the making of its world
 };
 
 struct Keyframe {
     uint64_t passes = 0;
     uint64_t event = 0; // the first event after it
     std::vector<uint8_t> world;
+    Journal::Mark journal; // the making of its world
 };
 
 // The plain records; the session does the taking, restoring and running again.
@@ -77,7 +83,7 @@ struct History {
     std::optional<std::vector<Recorded>> sinceLastStep(uint64_t passes) const;
     size_t rewindBytes() const;
     // The whole past forgotten: a new timeline starts at a keyframe of the world now.
-    void restartTimeline(std::vector<uint8_t> world, uint64_t passes);
+    void restartTimeline(std::vector<uint8_t> world, uint64_t passes, Journal::Mark journal);
     // Drops what falls outside the limits, oldest first; a step that later steps are rebuilt
     // from stays, no longer undoable, as long as they do.
     void trimUndo();

@@ -75,6 +75,8 @@ class LineBudget {
 public:
     // Throws LineError when `line` would go past a cap; counts it otherwise.
     void take(const Line& line);
+    // The passes asked for so far.
+    int64_t passes() const { return passes_; }
 
 private:
     int64_t passes_ = 0; // asked for so far

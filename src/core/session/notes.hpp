@@ -35,6 +35,10 @@ enum class Note : uint8_t {
     rewoundToReplayStart,
     rewoundToLimit,
     playingOnBeforeEnd, // chosen on a replay's end card: {pass} where the player takes the game
+    watchingMaking,     // the world's making plays from its beginning: {reason} where it began
+    makingUnplayable,   // it cannot: {reason}
+    makingEnd,          // straight to the end of the making being watched
+    makingAfresh,       // the journal grew too large: it begins again at {pass}
 
     // ---- the character commands and the clicks (session/inputnotes.cpp works out which) ----
     everyRockNow, // g, l, s, i: {subject} the material

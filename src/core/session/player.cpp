@@ -5,8 +5,10 @@
 #include "session/player.hpp"
 
 #include "session/numbers.hpp"
+#include "session/snapshot.hpp"
 #include "tools/keyboard.hpp"
 
+#include <memory>
 #include <string_view>
 
 namespace wh::session {
@@ -39,10 +41,12 @@ std::string_view lineAt(const std::string& text, size_t& offset) {
     return line;
 }
 
-// The whole recording checked line by line, keeping nothing: empty when it may play.
-std::string refusal(const std::string& text, const std::string& name) {
+// The whole recording checked line by line, keeping nothing: empty when it may play. A making that
+// begins from a world (`fromWorld`) has no seed line; `passes` is what it asks for.
+std::string refusal(const std::string& text, const std::string& name, bool fromWorld,
+                    uint64_t& passes) {
     LineBudget budget;
-    bool seeded = false;
+    bool seeded = fromWorld;
     size_t number = 0;
     for (size_t offset = 0; offset < text.size();) {
         const std::string_view raw = lineAt(text, offset);
@@ -66,6 +70,9 @@ std::string refusal(const std::string& text, const std::string& name) {
                 return at("the replay's header must be its first line");
             }
             if (std::holds_alternative<SeedLine>(line)) {
+                if (fromWorld) {
+                    return at("a making that begins from a world holds no seed line");
+                }
                 seeded = true;
             } else if (!seeded && !std::holds_alternative<HeaderLine>(line)) {
                 return at("a replay starts from its seed: a seed line comes first");
@@ -78,6 +85,7 @@ std::string refusal(const std::string& text, const std::string& name) {
     if (!seeded) {
         return name + ": holds no seed line, so it is not a recording";
     }
+    passes = static_cast<uint64_t>(budget.passes());
     return {};
 }
 
@@ -117,10 +125,43 @@ std::optional<Player> Player::read(std::string text, const std::string& name, st
                 std::to_string(kMaxReplayBytes >> 20) + " MiB)";
         return std::nullopt;
     }
-    if (error = refusal(text, name); !error.empty()) {
+    uint64_t passes = 0;
+    if (error = refusal(text, name, false, passes); !error.empty()) {
         return std::nullopt;
     }
-    return Player(name, std::move(text));
+    return Player(name, std::move(text), passes);
+}
+
+std::optional<Player> Player::read(const Making& making, const std::string& name,
+                                   std::string& error) {
+    const bool fromWorld = making.origin.began != Began::newGame;
+    if (fromWorld) {
+        if (!making.origin.world) {
+            error = name + ": begins from a world it does not hold";
+            return std::nullopt;
+        }
+        try {
+            auto scratch = std::make_unique<Game>();
+            uint64_t passes = 0;
+            restoreSnapshot(*making.origin.world, *scratch, passes);
+        } catch (const SnapshotError& e) {
+            error = name + ": the world it begins from: " + e.what();
+            return std::nullopt;
+        }
+    }
+    if (making.lines.size() > kMaxReplayBytes) {
+        error = name + ": too large for a replay (more than " +
+                std::to_string(kMaxReplayBytes >> 20) + " MiB)";
+        return std::nullopt;
+    }
+    uint64_t passes = 0;
+    if (error = refusal(making.lines, name, fromWorld, passes); !error.empty()) {
+        return std::nullopt;
+    }
+    Origin origin = making.origin;
+    origin.before.reset(); // what led to its beginning plays no part in playing it
+    return Player(name, making.lines, passes,
+                  fromWorld ? std::make_shared<const Origin>(std::move(origin)) : nullptr);
 }
 
 std::optional<Player::Numbered> Player::next(Position& p) const {
@@ -152,6 +193,9 @@ bool Player::runOne(Session& s, const Numbered& n) {
     } catch (const LineError& e) {
         error_ = name_ + ":" + std::to_string(n.number) + ": " + e.what();
         diverged_ = true;
+        if (const auto* check = std::get_if<CheckLine>(&n.line)) {
+            leftAt_ = check->pass;
+        }
         return false;
     }
     return true;
@@ -194,10 +238,16 @@ void Player::restart() {
     at_ = Position{};
     diverged_ = false;
     stoppedAtEnd_ = false;
+    leftAt_ = 0;
     error_.clear();
 }
 
 Player::Step Player::begin(Session& s) {
+    if (origin_ && at_.offset == 0) {
+        // Checked when read, so it restores; the world it began from, and whose it is, are the
+        // session's making's beginning again.
+        s.restore(*origin_->world, false, *origin_);
+    }
     const auto beforePasses = [](const Line& l) { return !isPassStart(l); };
     while (const std::optional<Numbered> n = nextIf(beforePasses)) {
         if (!run(s, *n)) {

@@ -4,6 +4,7 @@
 // file. The player keeps the recording's bytes and reads each line as it plays it.
 #pragma once
 
+#include "session/journal.hpp"
 #include "session/lines.hpp"
 #include "session/session.hpp"
 
@@ -25,6 +26,10 @@ public:
                                       std::string head = {});
     // The same over a recording's bytes, kept as they are.
     static std::optional<Player> read(std::string text, const std::string& name,
+                                      std::string& error);
+    // A world's making, which begins from its seed or from the world it holds: its lines are
+    // checked as a recording's are, and its world as a save's.
+    static std::optional<Player> read(const Making& making, const std::string& name,
                                       std::string& error);
 
     enum class Step {
@@ -52,6 +57,10 @@ public:
 
     // NAME:LINE: message, for the step that diverged.
     const std::string& error() const { return error_; }
+    // The pass of the check that first found the game elsewhere than recorded; 0 for none.
+    uint64_t leftAt() const { return leftAt_; }
+    // The passes the whole recording asks for.
+    uint64_t passesAsked() const { return passesAsked_; }
 
     // Where the playback stands between steps; a rewound game seeks back to where the recording
     // stood at the pass it went back to, and plays on from there.
@@ -70,7 +79,10 @@ private:
         Line line;
     };
 
-    Player(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+    Player(std::string name, std::string text, uint64_t passesAsked,
+           std::shared_ptr<const Origin> origin = nullptr)
+        : name_(std::move(name)), text_(std::move(text)), origin_(std::move(origin)),
+          passesAsked_(passesAsked) {}
     // The next line that holds a command after `p`, which moves past it; nothing at the end.
     std::optional<Numbered> next(Position& p) const;
     // The next line, taken only when `wanted` says so.
@@ -86,7 +98,11 @@ private:
 
     std::string name_;
     std::string text_; // the recording as read, checked whole
-    Position at_;      // the next line to run, and what is left of the current `pass N`
+    // A making that begins from a world: where it began; null for a recording from its seed.
+    std::shared_ptr<const Origin> origin_;
+    uint64_t passesAsked_ = 0;
+    uint64_t leftAt_ = 0;
+    Position at_; // the next line to run, and what is left of the current `pass N`
     bool diverged_ = false;
     bool stopBeforeEnd_ = false;
     bool stoppedAtEnd_ = false; // stopped before the line that would end the game

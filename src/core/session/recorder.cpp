@@ -1,15 +1,11 @@
-// Quiet passes are gathered into one `pass N` line; a pass with inputs or a clock reading is
-// written as `work`, its lines, then `tick`, which is the order the window delivers them in.
+// The recorder hands the writer's lines to its stream as they come and flushes it every second of
+// passes.
 #include "session/recorder.hpp"
-
-#include "app/statehash.hpp"
 
 namespace wh::session {
 
 Recorder::Recorder(Session& session, std::ostream& out) : session_(&session), out_(out) {
-    out_ << lineText(HeaderLine{kReplayVersion}) << "\n";
-    out_ << "# A Wreckhaul session: play it again with wreckhaul --replay FILE, or without a "
-            "window with wreckhaul-sim FILE\n";
+    out_ << recordingHead();
     session_->setListener(this);
 }
 
@@ -17,61 +13,34 @@ Recorder::~Recorder() {
     finish();
 }
 
-void Recorder::write(const Line& line) {
-    out_ << lineText(line) << "\n";
-}
-
-void Recorder::flushQuiet() {
-    if (quiet_ > 0) {
-        write(PassLine{static_cast<int64_t>(quiet_)});
-        quiet_ = 0;
-    }
-}
-
-void Recorder::writeInPass(const Line& line) {
-    flushQuiet();
-    if (inPass_ && !passWritten_) {
-        write(WorkLine{});
-        passWritten_ = true;
-    }
-    write(line);
+void Recorder::emit() {
+    out_ << lines_;
+    lines_.clear();
 }
 
 void Recorder::started(uint64_t seed) {
-    flushQuiet();
-    inPass_ = false;
-    passWritten_ = false;
-    write(SeedLine{seed});
+    writer_.started(seed, lines_);
+    emit();
 }
 
 void Recorder::clockRead(uint32_t ms) {
-    writeInPass(ClockLine{ms});
+    writer_.clockRead(ms, lines_);
+    emit();
 }
 
 void Recorder::worked() {
-    inPass_ = true;
-    passWritten_ = false;
+    writer_.worked();
 }
 
 void Recorder::delivered(const Input& input) {
-    writeInPass(input);
+    writer_.delivered(input, lines_);
+    emit();
 }
 
 void Recorder::ticked() {
-    if (passWritten_) {
-        write(TickLine{});
-    } else if (inPass_) {
-        ++quiet_;
-    }
-    inPass_ = false;
-    passWritten_ = false;
-    const uint64_t passes = session_->passes();
-    if (passes % kCheckEveryPasses == 0) {
-        flushQuiet();
-        write(CheckLine{passes, stateHash(session_->game())});
-    }
-    if (passes % kFlushEveryPasses == 0) {
-        flushQuiet();
+    const bool flush = writer_.ticked(session_->passes(), session_->game(), lines_);
+    emit();
+    if (flush) {
         out_.flush();
     }
 }
@@ -82,13 +51,7 @@ void Recorder::finish() {
     }
     finished_ = true;
     session_->setListener(nullptr);
-    flushQuiet();
-    if (inPass_ && !passWritten_) {
-        // The session ended after a pass's work and before its event step (the window closed):
-        // the work ran, the tick never did.
-        write(WorkLine{});
-    }
-    write(CheckLine{session_->passes(), stateHash(session_->game())});
+    out_ << writer_.closing(session_->passes(), session_->game());
     out_.flush();
 }
 

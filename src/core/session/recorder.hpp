@@ -1,20 +1,15 @@
-// Writes a session as it is played: the header, the seed, every clock reading, pass and input in
-// the order the game received it, and the state hash every ten seconds of passes and at the end,
-// so a replay reaches the very same state and says where it no longer does.
+// Writes a session to a file as it is played: the header, the seed, every clock reading, pass and
+// input in the order the game received it, and the checks, through the same line writer as the
+// session's own journal, so a recording and a journal are one format read by one player.
 #pragma once
 
-#include "session/lines.hpp"
+#include "session/linewriter.hpp"
 #include "session/session.hpp"
 
-#include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace wh::session {
-
-// Ten seconds of passes between checks of the state hash.
-inline constexpr uint64_t kCheckEveryPasses = 10000 / kPassMillis;
-// The recording is flushed at least this often, so a game that dies loses at most a second.
-inline constexpr uint64_t kFlushEveryPasses = 1000 / kPassMillis;
 
 class Recorder : public Listener {
 public:
@@ -35,16 +30,13 @@ public:
     void finish();
 
 private:
-    void write(const Line& line);
-    // A line inside a pass: the pass's work is written first.
-    void writeInPass(const Line& line);
-    void flushQuiet();
+    // The lines made so far go out.
+    void emit();
 
     Session* session_;
     std::ostream& out_;
-    uint64_t quiet_ = 0;       // whole passes without a line of their own, not yet written
-    bool inPass_ = false;      // between a work and its tick
-    bool passWritten_ = false; // this pass's `work` line is out
+    LineWriter writer_;
+    std::string lines_; // made and not yet handed to the stream
     bool finished_ = false;
 };
 

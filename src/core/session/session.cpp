@@ -5,6 +5,7 @@
 
 #include "app/mainloop.hpp"
 #include "app/numeric.hpp"
+#include "session/snapshot.hpp"
 #include "vehicle/keys.hpp"
 
 #include <algorithm>
@@ -23,6 +24,13 @@ void Session::start(uint64_t seed, OwnLevelPtr level) {
     passes_ = 0;
     seed_ = seed;
     lastInput_.reset();
+    if (journal_) {
+        if (g_->ownLevel) {
+            journal_->begin(worldOrigin(Began::picture, takeSnapshot(*g_, passes_)));
+        } else {
+            journal_->begin(newGameOrigin(seed));
+        }
+    }
     if (history_) {
         restartTimeline();
     }
@@ -38,6 +46,9 @@ void Session::readClock(uint32_t ms) {
     settleOutsideChange();
     g_->now = ms;
     remember(Recorded{Recorded::Kind::clock, ms});
+    if (journalHears()) {
+        journal_->clockRead(ms);
+    }
     if (listener_ != nullptr && !rerunning_) {
         listener_->clockRead(ms);
     }
@@ -57,6 +68,9 @@ void Session::work() {
     ++passes_;
     g.now += kPassMillis;
     remember(Recorded{Recorded::Kind::work});
+    if (journalHears()) {
+        journal_->worked();
+    }
     if (listener_ != nullptr && !rerunning_) {
         listener_->worked();
     }
@@ -69,6 +83,16 @@ void Session::tick() {
     settleOutsideChange();
     eventstep(*g_);
     remember(Recorded{Recorded::Kind::tick});
+    if (journalHears()) {
+        journal_->ticked(passes_, *g_);
+        // A recording being written needs the whole of its game; otherwise the journal keeps
+        // to its size.
+        if (!rerunning_ && listener_ == nullptr &&
+            journal_->bytes() > history_->limits.journalBytes) {
+            journalAfresh();
+            ++journalRestarts_;
+        }
+    }
     keyframeIfDue();
     if (listener_ != nullptr && !rerunning_) {
         listener_->ticked();
@@ -95,6 +119,9 @@ void Session::deliver(const Input& input) {
     lastInput_ = input;
     remember(Recorded{Recorded::Kind::input, 0, input});
     // Heard first: a handler that ends the game still leaves its input written.
+    if (journalHears()) {
+        journal_->delivered(input);
+    }
     if (listener_ != nullptr && !rerunning_) {
         listener_->delivered(input);
     }

@@ -7,6 +7,8 @@
 #include "app/game.hpp"
 #include "session/history.hpp"
 #include "session/input.hpp"
+#include "session/journal.hpp"
+#include "session/pace.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace wh::session {
-
-// The virtual clock moves on this much a pass where no reading says otherwise: exactly the pace
-// of the game's loop.
-inline constexpr uint32_t kPassMillis = 16;
 
 // Hears everything a session does, in order, after it is done.
 class Listener {
@@ -78,11 +76,29 @@ public:
     // The world now, passes included, as a snapshot.
     std::vector<uint8_t> snapshot() const;
     // The world of a snapshot (a save) from now on, the world left an undo step when `undoable`;
-    // throws SnapshotError and changes nothing when the bytes are not one.
-    void restore(std::span<const uint8_t> snapshot, bool undoable = false);
+    // throws SnapshotError and changes nothing when the bytes are not one. Its making begins
+    // there, as `from` says (a save opened with nothing known of it unless told otherwise); the
+    // world `from` holds is the snapshot's.
+    void restore(std::span<const uint8_t> snapshot, bool undoable = false,
+                 Origin from = worldOrigin(Began::opened, {}));
+    // A world just restored goes on with the making it was saved with (a game continued where it
+    // was left), when that making ends at this very world; false, and nothing changed, if not.
+    bool continueMaking(const Making& making);
+    // The making of the world now, closed as a save carries it; nothing without a history kept.
+    std::optional<Making> making() const;
+    // Where the journal stands, to come back to with the world as it is now.
+    std::optional<Journal::Mark> journalMark() const;
+    // A world put by with restore(), its journal where `making` marks it: the world and its
+    // making exactly as they were when both were taken.
+    void restore(std::span<const uint8_t> snapshot, const Journal::Mark& making);
+    const Journal* journal() const { return journal_.get(); }
+    // The journal starts afresh from the world now (its past ending when it grew too large):
+    // how many times so far.
+    uint64_t journalRestarts() const { return journalRestarts_; }
 
-    // From now on the session remembers: undo steps before each thing the player does, and the
-    // recent past for rewinding. The window and the runner do; tests and benchmarks need not.
+    // From now on the session remembers: undo steps before each thing the player does, the
+    // recent past for rewinding, and the journal of the world's making. The window and the runner
+    // do; tests and benchmarks need not.
     void keepHistory(const HistoryLimits& limits = {});
     const History* history() const { return history_.get(); }
     // Puts the world by as an undo step now; the session does so itself before every click,
@@ -121,12 +137,20 @@ private:
     Step worldStep() const;
     // Takes the keyframe a change from outside calls for, before anything more is done.
     void settleOutsideChange();
+    // Whether the journal hears what the session does now: not while the past runs again, except
+    // while rewinding rebuilds its lines with its world.
+    bool journalHears() const { return journal_ && (!rerunning_ || rejournal_); }
+    // The journal begins again from the world now, as `began` says, keeping whose it is.
+    void journalAfresh();
 
     Game* g_;
     uint64_t passes_ = 0;
     uint64_t seed_ = 0;
     Listener* listener_ = nullptr;
     std::unique_ptr<History> history_;
+    std::unique_ptr<Journal> journal_;
+    uint64_t journalRestarts_ = 0;
+    bool rejournal_ = false;          // rewinding: the past runs again into the journal
     bool rerunning_ = false;          // running the past again: nothing is remembered or heard
     std::optional<Input> lastInput_;  // for telling a brush stroke's start from its middle
     std::vector<int16_t> playerHeld_; // the keys the player holds down, in the order pressed

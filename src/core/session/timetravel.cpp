@@ -2,6 +2,8 @@
 // the remembered past again from the keyframe before it, so every rewound pass is exact.
 #include "session/session.hpp"
 
+#include "app/statehash.hpp"
+#include "session/lines.hpp"
 #include "session/snapshot.hpp"
 #include "tools/keyboard.hpp"
 
@@ -35,7 +37,7 @@ std::vector<uint8_t> Session::remembered() const {
     return takeSnapshot(*g_, passes_, PixelCoding::againstLevel);
 }
 
-void Session::restore(std::span<const uint8_t> snapshot, bool undoable) {
+void Session::restore(std::span<const uint8_t> snapshot, bool undoable, Origin from) {
     settleOutsideChange();
     std::optional<Step> left;
     if (undoable && history_) {
@@ -43,6 +45,13 @@ void Session::restore(std::span<const uint8_t> snapshot, bool undoable) {
     }
     restoreSnapshot(snapshot, *g_, passes_);
     lastInput_.reset();
+    if (journal_) {
+        if (!from.world || from.world->empty()) {
+            from.world =
+                std::make_shared<const std::vector<uint8_t>>(snapshot.begin(), snapshot.end());
+        }
+        journal_->begin(std::move(from));
+    }
     if (history_) {
         if (left) {
             history_->undo.push_back(std::move(*left));
@@ -56,12 +65,69 @@ void Session::restore(std::span<const uint8_t> snapshot, bool undoable) {
 void Session::keepHistory(const HistoryLimits& limits) {
     history_ = std::make_unique<History>();
     history_->limits = limits;
+    journal_ = std::make_unique<Journal>();
+    journalAfresh(); // a world already under way is made from here on
     restartTimeline();
 }
 
 void Session::restartTimeline() {
     outsideChanged_ = false; // the keyframe it starts with holds the change
-    history_->restartTimeline(remembered(), passes_);
+    history_->restartTimeline(remembered(), passes_, journal_->mark());
+}
+
+void Session::journalAfresh() {
+    journal_->begin(
+        worldOrigin(Began::afresh, takeSnapshot(*g_, passes_), journal_->origin().parent));
+}
+
+bool Session::continueMaking(const Making& making) {
+    if (!journal_) {
+        return false;
+    }
+    // The making's last line is the check of the world it leads to.
+    const std::string_view lines = making.lines;
+    const size_t end = lines.size() > 0 && lines.back() == '\n' ? lines.size() - 1 : lines.size();
+    const size_t start = lines.rfind('\n', end == 0 ? 0 : end - 1);
+    const std::string_view last =
+        lines.substr(start == std::string_view::npos ? 0 : start + 1,
+                     end - (start == std::string_view::npos ? 0 : start + 1));
+    std::optional<Line> line;
+    try {
+        line = readLine(last);
+    } catch (const LineError&) {
+        return false;
+    }
+    const auto* check = line ? std::get_if<CheckLine>(&*line) : nullptr;
+    if (check == nullptr || check->pass != passes_ || check->hash != stateHash(*g_)) {
+        return false;
+    }
+    journal_->adopt(making);
+    if (history_ && history_->keyframes.size() == 1 && history_->events.empty()) {
+        history_->keyframes.front().journal = journal_->mark();
+    }
+    return true;
+}
+
+std::optional<Journal::Mark> Session::journalMark() const {
+    if (!journal_) {
+        return std::nullopt;
+    }
+    return journal_->mark();
+}
+
+void Session::restore(std::span<const uint8_t> snapshot, const Journal::Mark& making) {
+    restore(snapshot);
+    if (journal_) {
+        journal_->returnTo(making);
+        history_->keyframes.front().journal = journal_->mark();
+    }
+}
+
+std::optional<Making> Session::making() const {
+    if (!journal_) {
+        return std::nullopt;
+    }
+    return journal_->making(passes_, *g_);
 }
 
 Step Session::worldStep() const {
@@ -72,6 +138,7 @@ Step Session::worldStep() const {
     step.event = h.endEvent();
     step.timeline = h.timeline;
     step.outsideChanges = h.outsideChanges;
+    step.journal = journal_->mark();
     return step;
 }
 
@@ -90,6 +157,7 @@ void Session::markUndo() {
         step.timeline = h.timeline;
         step.since = std::move(*since);
         step.outsideChanges = h.outsideChanges;
+        step.journal = journal_->mark();
         h.undo.push_back(std::move(step));
     } else {
         h.undo.push_back(worldStep());
@@ -117,9 +185,11 @@ void Session::settleOutsideChange() {
         return;
     }
     outsideChanged_ = false;
+    // What came before can no longer make this world: its making starts here.
+    journalAfresh();
     // From here on the past is rebuilt from the world as changed.
     History& h = *history_;
-    h.keyframes.push_back(Keyframe{passes_, h.endEvent(), remembered()});
+    h.keyframes.push_back(Keyframe{passes_, h.endEvent(), remembered(), journal_->mark()});
     h.trimRewind();
 }
 
@@ -177,6 +247,7 @@ bool Session::undo() {
     } else {
         restoreStep(back);
     }
+    journal_->returnTo(back.journal);
     // Taken on this timeline and still within its reach: the past stays rewindable up to it.
     if (back.timeline == h.timeline && back.event >= h.keyframes.front().event &&
         back.event <= h.endEvent()) {
@@ -199,6 +270,7 @@ bool Session::redo() {
     const Step forward = std::move(h.redo.back());
     h.redo.pop_back();
     restoreStep(forward);
+    journal_->returnTo(forward.journal);
     restartTimeline();
     h.undo.push_back(std::move(now));
     h.trimUndo();
@@ -218,6 +290,7 @@ bool Session::rewindTo(uint64_t pass) {
     uint64_t cut = 0; // the first event of the dropped future
     if (const auto it = h.rebuilt.find(pass); it != h.rebuilt.end()) {
         restoreSnapshot(it->second.world, *g_, passes_);
+        journal_->returnTo(it->second.journal);
         cut = it->second.event;
     } else {
         // The keyframe at or before the pass, then everything done since, up to that pass's end.
@@ -227,8 +300,10 @@ bool Session::rewindTo(uint64_t pass) {
         }
         const Keyframe& key = h.keyframes[k];
         restoreSnapshot(key.world, *g_, passes_);
+        journal_->returnTo(key.journal);
         h.rebuilt.clear();
         rerunning_ = true;
+        rejournal_ = true; // the journal's lines are written again with the world
         cut = key.event;
         bool closed = true; // the pass worked last has had its tick
         for (; passes_ != pass || !closed; ++cut) {
@@ -251,7 +326,8 @@ bool Session::rewindTo(uint64_t pass) {
                 tick();
                 // Each pass on the way is kept, so the frames before this one come quickly.
                 if (!closed && passes_ != pass) {
-                    h.rebuilt.emplace(passes_, Keyframe{passes_, cut + 1, remembered()});
+                    h.rebuilt.emplace(passes_,
+                                      Keyframe{passes_, cut + 1, remembered(), journal_->mark()});
                 }
                 closed = true;
                 break;
@@ -261,6 +337,7 @@ bool Session::rewindTo(uint64_t pass) {
             }
         }
         rerunning_ = false;
+        rejournal_ = false;
         g_->sounds.clear(); // heard the first time round
     }
     lastInput_.reset();
@@ -286,7 +363,7 @@ void Session::keyframeIfDue() {
     }
     History& h = *history_;
     if (passes_ - h.keyframes.back().passes >= h.limits.keyframeEvery) {
-        h.keyframes.push_back(Keyframe{passes_, h.endEvent(), remembered()});
+        h.keyframes.push_back(Keyframe{passes_, h.endEvent(), remembered(), journal_->mark()});
         h.trimRewind();
     }
 }

@@ -14,8 +14,11 @@ class Session;
 
 struct WorldFiles {
     // The session plays the saved world from now on, the world left an undo step when
-    // `undoable`; the reason when the bytes are not a save, and then nothing changed.
-    std::string (*loadSave)(std::span<const uint8_t> file, Session& s, bool undoable);
+    // `undoable`; the reason when the bytes are not a save, and then nothing changed. Its making
+    // begins at the save, naming it, unless the save `continues` the player's own game, whose
+    // making then goes on as it was saved.
+    std::string (*loadSave)(std::span<const uint8_t> file, Session& s, bool undoable,
+                            bool continues);
     // A picture as a level of the player's own; the reason when it cannot be one.
     std::string (*readLevel)(std::span<const uint8_t> file, OwnLevelPtr& level);
     // Whether the bytes begin as a picture file does, and whether such a picture carries a world.
