@@ -3,11 +3,13 @@
 # xdotool under a virtual X server, a click on the playfield every 0.15 s or so and in turn `=`,
 # `e`, driving right, `a`, firing, Ctrl+Z, Backspace held for half a second, the next weapon,
 # `d`, and F5 every few hundred inputs; the resident memory (VmRSS) and its peak (VmHWM) are read
-# from /proc every 20 seconds and printed, then the peak of the whole run.
+# from /proc every 20 seconds and printed, then the peak of the whole run. The world is saved at
+# the end, and wreckhaul-sim --verify plays its making: the size of its lines and the time taken.
 #
-# Usage: bench/busy_play.sh [GAME] [SECONDS]
+# Usage: bench/busy_play.sh [GAME] [SECONDS] [SIM]
 #   GAME     the game program, build/release/src/front/wreckhaul by default (make build)
 #   SECONDS  how long to play, 600 by default
+#   SIM      wreckhaul-sim, beside GAME's build by default
 # Needs xvfb-run and xdotool (Debian: xvfb xdotool). The saves and autosave go to a scratch
 # folder, never the player's own.
 set -eu
@@ -18,8 +20,10 @@ seconds=${2:-600}
 need_tools busy_play "xvfb xdotool" xvfb-run xdotool
 game=$(game_program busy_play "${1:-$root/build/release/src/front/wreckhaul}")
 
+sim=${3:-$(dirname "$game")/../sim/wreckhaul-sim}
+
 if [ "${BUSY_PLAY_INSIDE:-}" != 1 ]; then
-    BUSY_PLAY_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$game" "$seconds"
+    BUSY_PLAY_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$game" "$seconds" "$sim"
 fi
 
 work=$(mktemp -d)
@@ -74,6 +78,13 @@ if ! kill -0 "$pid" 2>/dev/null; then
     cat "$work/stderr" >&2
     exit 1
 fi
+xdotool key --window "$wid" F5
+sleep 2
 xdotool key --window "$wid" Escape
 wait "$pid" || true
 awk -v h="$peak" 'BEGIN { printf "peak resident memory %.1f MB\n", h / 1024 }'
+last=$(ls -t "$work"/data/wreckhaul/saves/*.png 2>/dev/null | head -n 1)
+if [ -n "$last" ] && [ -x "$sim" ]; then
+    echo "the last save: $(wc -c <"$last") bytes"
+    "$sim" --verify "$last"
+fi

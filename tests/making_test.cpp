@@ -444,24 +444,34 @@ TEST(Making, WatchingPlaysTheMakingToTheWorldShown) {
     EXPECT_EQ(branch.verdict, Proof::Verdict::leads) << branch.reason;
 }
 
-// A save just opened shows the making it came with; once played, its own making begins at it.
-TEST(Making, ASaveJustOpenedShowsTheMakingItCameWith) {
+// A save opened shows the making it came with, then what was done since it was opened.
+TEST(Making, ASaveOpenedShowsTheMakingItCameWithThenWhatFollowed) {
     ScratchFolder scratch("wh-making-opened");
     const std::string save = (scratch.dir / "a.png").string();
     std::ostringstream out;
     sim::Runner r(kSeed, out);
     runScript(r, std::string(kBusyPlay) + "save " + save + "\n");
-    const uint64_t world = stateHash(r.game());
 
     Driver d(files::worldFiles());
     d.start(3);
     ASSERT_EQ(d.load(fileBytes(save), "a.png", Loading::opened), "");
+    uint32_t clock = 0;
+    for (int i = 0; i < 40; ++i) {
+        d.work(clock, false);
+        d.events(clock);
+        if (i == 10) {
+            d.deliver(Character{'g'});
+        }
+        d.tick();
+        clock += kPassMillis;
+    }
+    const uint64_t world = stateHash(d.game());
     ASSERT_TRUE(d.watchMaking());
     const std::vector<Outcome> news = d.takeNews();
     ASSERT_FALSE(news.empty());
     EXPECT_NE(news.back().reason.find("a new game from seed 77"), std::string::npos);
-    uint32_t clock = 0;
     playOut(d, clock);
+    EXPECT_EQ(d.replayEnd(), ReplayEnd::lastPass);
     EXPECT_EQ(stateHash(d.game()), world);
 }
 

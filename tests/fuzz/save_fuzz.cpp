@@ -1,6 +1,7 @@
 // Fuzz target for the files the game reads: any bytes as a save and as a level picture, and,
 // to reach deep into the world's own encoding past the PNG's checksums, edits (bytes flipped,
-// the end cut) of a real snapshot, restored straight and inside a well-made save. A refusal is
+// the end cut) of a real snapshot, restored straight and inside a well-made save, and of a real
+// making, read, played and proved straight and carried by a well-made save. A refusal is
 // a fine outcome, but it must leave the running game exactly as it was; a world that is read
 // must write and read back to itself, and be shown as the window shows it (the view, the panel
 // through Dear ImGui with no renderer, the overlays' layout) with every vertex on the screen's
@@ -15,6 +16,8 @@
 #include "frontkit/overlays.hpp"
 #include "frontkit/status.hpp"
 #include "png/png.hpp"
+#include "session/making.hpp"
+#include "session/player.hpp"
 #include "session/session.hpp"
 #include "session/snapshot.hpp"
 
@@ -35,6 +38,9 @@ namespace {
 constexpr uint64_t kSeed = 3;
 constexpr int kPlayedPasses = 20;
 constexpr size_t kEditBytes = 5; // an edit: where (4 bytes), and the bits flipped there
+// A making edited to ask for more passes than this is refused before it plays, so one input
+// stays quick.
+constexpr uint64_t kMostPassesProved = 400;
 
 struct Played {
     wh::Game game;
@@ -53,6 +59,7 @@ struct Offered {
 Offered& offered() {
     static std::unique_ptr<Offered> o = [] {
         auto q = std::make_unique<Offered>();
+        q->played.session.keepHistory(); // a save's making reaches the journal
         q->played.session.start(kSeed);
         for (int i = 0; i < kPlayedPasses; ++i) {
             q->played.session.pass();
@@ -78,6 +85,30 @@ const std::vector<uint8_t>& realSnapshot() {
                                          wh::session::PixelCoding::againstLevel);
     }();
     return s;
+}
+
+// A real making: a short game with inputs of several kinds, and the world it leads to.
+struct RealMaking {
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> world;
+};
+const RealMaking& realMaking() {
+    static const RealMaking m = [] {
+        auto q = std::make_unique<Played>();
+        q->session.keepHistory();
+        q->session.start(kSeed + 2);
+        q->session.pass();
+        q->session.deliver(wh::session::KeyDown{39});
+        q->session.deliver(wh::session::Character{'p'});
+        q->session.deliver(wh::session::TextEdit{"number", "3"});
+        q->session.pass();
+        q->session.deliver(wh::session::PlayfieldPress{9000, 3000, 1});
+        for (int i = 0; i < 30; ++i) {
+            q->session.pass();
+        }
+        return RealMaking{wh::session::encodeMaking(*q->session.making()), q->session.snapshot()};
+    }();
+    return m;
 }
 
 void fault(const char* what) {
@@ -185,6 +216,45 @@ void offerSnapshot(std::span<const uint8_t> bytes, bool asSave) {
     offerSave(save.bytes);
 }
 
+// Offers edited making bytes: read or refused with a reason; a making read plays within its
+// limits and proves or not without a fault; carried by a save, it loads or is refused, and a
+// refusal changes nothing.
+void offerMaking(std::span<const uint8_t> bytes) {
+    try {
+        const wh::session::Making m = wh::session::readMaking(bytes);
+        wh::session::ProofLimits limits;
+        limits.passes = kMostPassesProved;
+        auto world = std::make_unique<wh::Game>();
+        uint64_t passes = 0;
+        wh::session::restoreSnapshot(realMaking().world, *world, passes);
+        wh::session::proveMaking(m, wh::stateHash(*world), passes, limits);
+    } catch (const wh::session::MakingError&) {
+    }
+    const wh::png::Colour pixel = 0;
+    const std::array chunks = {
+        wh::png::Chunk{std::string(wh::files::kSaveChunk), realMaking().world},
+        wh::png::Chunk{std::string(wh::files::kMakingChunk),
+                       std::vector<uint8_t>(bytes.begin(), bytes.end())}};
+    const wh::png::Encoded save = wh::png::encodeRgb({&pixel, 1}, 1, 1, chunks);
+    Offered& o = offered();
+    for (const bool continues : {false, true}) {
+        const std::string why = wh::files::loadSave(save.bytes, o.played.session, false, continues);
+        if (!why.empty()) {
+            if (o.played.session.passes() != o.originalPasses ||
+                wh::stateHash(o.played.game) != o.originalHash) {
+                fault("a save refused for its making changed the game");
+            }
+            return;
+        }
+        // The making the world goes on with still writes and reads back.
+        const std::optional<wh::session::Making> now = o.played.session.making();
+        if (!now || wh::session::readMaking(wh::session::encodeMaking(*now)).lines != now->lines) {
+            fault("the making of a loaded world does not write and read back");
+        }
+        o.played.session.restore(o.original);
+    }
+}
+
 void offerLevel(std::span<const uint8_t> file) {
     wh::OwnLevelPtr level;
     if (!wh::files::readLevel(file, level).empty()) {
@@ -210,11 +280,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::span<const uint8_t> rest(data + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         offerSave(rest);
         offerLevel(rest);
         break;
+    case 3: {
+        // Edits of a real making; the first edit's place also says where the end is cut.
+        std::vector<uint8_t> m = realMaking().bytes;
+        for (size_t i = 0; i + kEditBytes <= rest.size(); i += kEditBytes) {
+            const uint32_t at = rest[i] | (uint32_t{rest[i + 1]} << 8) |
+                                (uint32_t{rest[i + 2]} << 16) | (uint32_t{rest[i + 3]} << 24);
+            m[at % m.size()] ^= rest[i + 4];
+        }
+        if (rest.size() % 2 == 1 && rest.size() >= 2) {
+            m.resize((rest[0] | (size_t{rest[1]} << 8)) % (m.size() + 1));
+        }
+        offerMaking(m);
+        break;
+    }
     default: {
         // Edits of a real snapshot: the first edit's place also says where the end is cut.
         std::vector<uint8_t> s = realSnapshot();
@@ -223,10 +307,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 (uint32_t{rest[i + 2]} << 16) | (uint32_t{rest[i + 3]} << 24);
             s[at % s.size()] ^= rest[i + 4];
         }
-        if (data[0] % 3 == 2 && rest.size() >= 2) {
+        if (data[0] % 4 == 2 && rest.size() >= 2) {
             s.resize((rest[0] | (size_t{rest[1]} << 8)) % (s.size() + 1));
         }
-        offerSnapshot(s, data[0] % 3 == 2);
+        offerSnapshot(s, data[0] % 4 == 2);
         break;
     }
     }

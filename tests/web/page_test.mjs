@@ -558,6 +558,79 @@ const cases = {
     return `${back} passes rewound exactly, saves both ways, undo and redo, a level of 640 x 240`;
   },
 
+  // How a world was made, watched in the page: a native save's making plays from its beginning to
+  // the very world the native runner saved, at four times the pace; a remix (a save opened,
+  // changed and saved again) plays from the save it began from; F7 again goes straight to the end;
+  // and the page's own save carries a making the native verifier plays to its world.
+  async saves_show_how_they_were_made() {
+    const { page, errors, downloads } = await openPage("making", "?seed=4");
+    writeFileSync(join(downloads, "made.sim"),
+                  "seed 12\npass 40\nkeydown 39\npass 30\nkeyup 39\nchar 'p'\nselect typelist 3\n" +
+                  "text number 9\nclick 20000 3000\npass 10\nchar 'p'\nclick 30000 2500\nundo\n" +
+                  "pass 700\nchar 'e'\npass 60\nrewind 20\npass 5\nhash\nsave first.png\n" +
+                  "load first.png\nchar 'g'\nbrush 20000 3000 23000 3600 1\npass 50\nhash\n" +
+                  "save remix.png\n");
+    const native = runNative("made.sim", downloads);
+    check(native.status === 0, `the native runner: ${native.err}`);
+    const [firstHash, remixHash] = native.out.trim().split("\n");
+    const note = () => page.$eval("#note", (n) => n.textContent);
+    const world = () => page.evaluate(() => window.wreckhaul.hash());
+    const chooser = await page.$("#open-file");
+
+    // Held still, so the world watched is the save's own.
+    await page.evaluate(() => window.wreckhaul.pause());
+    await chooser.uploadFile(join(downloads, "first.png"));
+    await page.waitForFunction(() => (window.wreckhaul.lastJump() || {}).what === "load");
+    check((await world()) === firstHash, `the save opened as ${await world()}`);
+    await page.click("#making");
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    await page.evaluate(() => window.wreckhaul.resume());
+    check((await note()).startsWith("Watching how this world was made, from a new game from seed 12"),
+          `watching: ${await note()}`);
+    await page.focus("#view");
+    await page.keyboard.press("F8");
+    await page.waitForFunction(() => window.wreckhaul.replayEnd() === 1, { timeout: 30000 });
+    check((await world()) === firstHash, `the making reached ${await world()}, not ${firstHash}`);
+    await page.keyboard.press("Escape");
+
+    await page.evaluate(() => window.wreckhaul.pause());
+    await chooser.uploadFile(join(downloads, "remix.png"));
+    await page.waitForFunction((h) => window.wreckhaul.hash() === h, {}, remixHash);
+    await page.keyboard.press("F7");
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    await page.evaluate(() => window.wreckhaul.resume());
+    check(/^Watching how this world was made, from a save opened, from the save [0-9a-f]{64}/
+          .test(await note()), `the remix: ${await note()}`);
+    await page.waitForFunction(() => window.wreckhaul.replayEnd() === 1, { timeout: 30000 });
+    check((await world()) === remixHash, `the remix's making reached ${await world()}`);
+    // Watched again, F7 while it plays: straight to its end.
+    await page.click("#end-card button[data-action=watchAgain]");
+    await page.waitForFunction(() => window.wreckhaul.replaying());
+    await page.keyboard.press("F7");
+    await page.waitForFunction(() => window.wreckhaul.replayEnd() === 1);
+    check((await note()).startsWith("At the end of its making"), `F7 again: ${await note()}`);
+    check((await world()) === remixHash, `its end is ${await world()}`);
+    await page.keyboard.press("Escape");
+
+    // Played on in the page and saved: the native verifier plays the page's making to its world.
+    await page.keyboard.press("e");
+    await passesGoBy(page, 30);
+    await page.evaluate(() => window.wreckhaul.pause());
+    await page.keyboard.down("Control");
+    await page.keyboard.press("s");
+    await page.keyboard.up("Control");
+    const saved = await waitForFile(downloads, /^wreckhaul-save-.*\.png$/);
+    let verified;
+    try {
+      verified = execFileSync(nativeSim, ["--verify", saved], { encoding: "latin1" });
+    } catch (e) {
+      throw new Error(`the page's save does not verify: ${e.stderr}`);
+    }
+    check(/its making leads to the saved world/.test(verified), verified);
+    check(errors.length === 0, errors.join("; "));
+    return verified.trim().replace(/^.*: its/, "its");
+  },
+
   // A plain visit plays on from the world the last one left, as the window's autosave does:
   // reloaded (and so left), the page comes back to the very world; an address with a seed starts
   // afresh.

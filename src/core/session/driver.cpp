@@ -288,10 +288,9 @@ bool Driver::watchMaking() {
     if (journal == nullptr) {
         return false;
     }
-    // A save just opened is best shown by the making it came with; once played, the world's
-    // own making begins at that save.
+    // A save opened shows the making it came with, then what was done since it was opened.
     const std::shared_ptr<const Making>& before = journal->origin().before;
-    const Making making = journal->untouched() && before ? *before : *session_.making();
+    const Making making = before ? chained(*before, *session_.making()) : *session_.making();
     std::string error;
     std::optional<Player> p = Player::read(making, "its making", error);
     if (!p) {

@@ -128,9 +128,9 @@ public:
     bool closeEndCard();
     // ---- how the world was made ----
 
-    // The making of the world being played (for a save just opened and not yet played: the
-    // making it carried) plays from its beginning as a replay, with all a replay has; letting go
-    // of it anywhere plays on from there. False, with a note, when it cannot play.
+    // The making of the world being played (for a save opened: the making it carried, then what
+    // was done since) plays from its beginning as a replay, with all a replay has; letting go of
+    // it anywhere plays on from there. False, with a note, when it cannot play.
     bool watchMaking();
     // While a making plays: the world it leads to, as it was when watching began, its making with
     // it, the replay on its end card. False when no making plays.

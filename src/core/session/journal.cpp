@@ -34,6 +34,15 @@ Origin worldOrigin(Began began, std::vector<uint8_t> world, std::string parent,
     return o;
 }
 
+Making chained(const Making& before, const Making& after) {
+    Making m{before.origin, before.lines};
+    // The second's own header goes: the lines go on as one recording.
+    const std::string head = recordingHead();
+    const size_t from = after.lines.starts_with(head) ? head.size() : 0;
+    m.lines.append(after.lines, from);
+    return m;
+}
+
 struct Journal::Node {
     std::shared_ptr<Node> before;
     size_t beforeBytes = 0; // of the stretch before, the bytes this one follows
@@ -97,7 +106,6 @@ void Journal::begin(Origin origin) {
         writer_.started(origin_->seed, scratch_);
     }
     append(scratch_);
-    beginBytes_ = bytes_;
 }
 
 void Journal::adopt(const Making& making) {
@@ -107,7 +115,6 @@ void Journal::adopt(const Making& making) {
     bytes_ = 0;
     writer_ = LineWriter{};
     append(making.lines);
-    beginBytes_ = bytes_;
 }
 
 void Journal::clockRead(uint32_t ms) {
@@ -133,7 +140,7 @@ void Journal::ticked(uint64_t passes, const Game& g) {
 }
 
 Journal::Mark Journal::mark() const {
-    return Mark{origin_, head_, headBytes_, bytes_, beginBytes_, writer_.pending()};
+    return Mark{origin_, head_, headBytes_, bytes_, writer_.pending()};
 }
 
 void Journal::returnTo(const Mark& m) {
@@ -141,17 +148,11 @@ void Journal::returnTo(const Mark& m) {
     head_ = m.node;
     headBytes_ = m.nodeBytes;
     bytes_ = m.bytes;
-    beginBytes_ = m.beginBytes;
     writer_.setPending(m.pending);
 }
 
 Making Journal::making(uint64_t passes, const Game& g) const {
     return Making{*origin_, linesOf(head_, headBytes_) + writer_.closing(passes, g)};
-}
-
-bool Journal::untouched() const {
-    const LineWriter::Pending& p = writer_.pending();
-    return bytes_ == beginBytes_ && p.quiet == 0 && !p.inPass;
 }
 
 } // namespace wh::session

@@ -52,6 +52,10 @@ struct Making {
     std::string lines;
 };
 
+// One making after another: `after` began from the world `before` leads to (a save opened), so
+// the two played in turn make the world `after` does, from where `before` began.
+Making chained(const Making& before, const Making& after);
+
 class Journal {
     struct Node; // a stretch of lines, after so many bytes of the stretch before it
 public:
@@ -59,9 +63,8 @@ public:
     struct Mark {
         std::shared_ptr<const Origin> origin;
         std::shared_ptr<Node> node;
-        size_t nodeBytes = 0;  // of the node's lines, those that were written then
-        size_t bytes = 0;      // of all the lines
-        size_t beginBytes = 0; // of them, those the beginning wrote
+        size_t nodeBytes = 0; // of the node's lines, those that were written then
+        size_t bytes = 0;     // of all the lines
         LineWriter::Pending pending;
     };
 
@@ -88,8 +91,6 @@ public:
     const Origin& origin() const { return *origin_; }
     // The bytes of its lines so far, the beginning's world aside.
     size_t bytes() const { return bytes_; }
-    // Nothing has happened since the beginning: no pass, input or clock reading.
-    bool untouched() const;
 
 private:
     void append(const std::string& lines);
@@ -99,7 +100,6 @@ private:
     std::shared_ptr<Node> head_;
     size_t headBytes_ = 0;
     size_t bytes_ = 0;
-    size_t beginBytes_ = 0; // the lines begin() or adopt() wrote
     LineWriter writer_;
     std::string scratch_;
 };
