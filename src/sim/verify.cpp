@@ -60,7 +60,8 @@ int verifySave(const std::string& path, const session::ProofLimits& limits, std:
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", took.count());
     out << name << ": its making leads to the saved world: " << proof.passes << " passes played in "
-        << seconds << " s, from " << session::beginningText(making.origin) << "\n";
+        << seconds << " s, from " << session::beginningText(making.origin) << " ("
+        << making.lines.size() << " bytes of lines)\n";
     return kVerifyLeads;
 }
 
