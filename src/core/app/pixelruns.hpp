@@ -13,7 +13,18 @@
 
 namespace wh {
 
-// A whole number in 7-bit groups, the lowest first, the top bit of each byte set when more follow.
+// A whole number in 7-bit groups, the lowest first, the top bit of each byte set when more
+// follow: written at `out` (10 bytes at most), giving the byte after it.
+inline uint8_t* putNumber(uint8_t* out, uint64_t v) {
+    while (v >= 0x80) {
+        *out++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *out++ = static_cast<uint8_t>(v);
+    return out;
+}
+
+// The same number at the end of `out`, a byte at a time (quicker than through putNumber).
 inline void appendNumber(std::vector<uint8_t>& out, uint64_t v) {
     while (v >= 0x80) {
         out.push_back(static_cast<uint8_t>(v | 0x80));

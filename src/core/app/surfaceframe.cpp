@@ -60,31 +60,57 @@ uint64_t readNumber(const uint8_t*& p) {
     }
 }
 
-// The tile's pixels coded: null when they are all as the level, `before` when coded alike.
+// The tile's pixels coded, a row's runs after another's: the rows in `written` are coded again
+// from the pixels, the others' bytes copied from `before` (null: all as the level). Null when
+// every row is as the level, `before` when coded alike.
 std::shared_ptr<const FrameTile> codeTile(const Colour* pixels, const Backdrop& level, int band,
                                           int column,
-                                          const std::shared_ptr<const FrameTile>& before) {
+                                          const std::shared_ptr<const FrameTile>& before,
+                                          TileRows written) {
     const TileBox box = boxOf(band, column);
-    thread_local std::vector<uint8_t> runs;
+    thread_local FrameTile scratchTile;
+    FrameTile& made = scratchTile;
+    std::vector<uint8_t>& runs = made.runs;
     runs.clear();
-    RunsAgainstLevel coder(runs);
+    // A row all as the level is one run: its bytes.
+    std::array<uint8_t, 10> levelRow;
+    const auto levelLength = static_cast<size_t>(
+        putNumber(levelRow.data(), static_cast<uint64_t>(box.width - 1) << 1) - levelRow.data());
     std::array<Colour, kTileWidth> scratch;
-    for (int y = box.y0; y < box.y0 + box.height; ++y) {
-        coder.add(pixels + static_cast<size_t>(y) * kPlayfieldPixelsW + box.x0,
-                  clearedRow(level, y, box.x0, box.width, scratch.data()), box.width);
+    bool allLevel = true;
+    for (int r = 0; r < box.height; ++r) {
+        const size_t start = runs.size();
+        made.rows[static_cast<size_t>(r)] = static_cast<uint16_t>(start);
+        if ((written >> r & 1) != 0) {
+            const int y = box.y0 + r;
+            RunsAgainstLevel coder(runs);
+            coder.add(pixels + static_cast<size_t>(y) * kPlayfieldPixelsW + box.x0,
+                      clearedRow(level, y, box.x0, box.width, scratch.data()), box.width);
+            coder.finish();
+        } else if (before) {
+            const auto* from = before->runs.data();
+            runs.insert(runs.end(), from + before->rows[static_cast<size_t>(r)],
+                        from + before->rows[static_cast<size_t>(r) + 1]);
+        } else {
+            runs.insert(runs.end(), levelRow.begin(),
+                        levelRow.begin() + static_cast<std::ptrdiff_t>(levelLength));
+        }
+        allLevel = allLevel && runs.size() - start == levelLength &&
+                   std::equal(levelRow.begin(),
+                              levelRow.begin() + static_cast<std::ptrdiff_t>(levelLength),
+                              runs.begin() + static_cast<std::ptrdiff_t>(start));
     }
-    coder.finish();
-    // One run as the level over the whole tile.
-    const uint8_t* p = runs.data();
-    const uint64_t first = readNumber(p);
-    if (p == runs.data() + runs.size() && (first & 1) == 0 &&
-        (first >> 1) + 1 == static_cast<uint64_t>(box.width) * box.height) {
+    for (size_t r = static_cast<size_t>(box.height); r < made.rows.size(); ++r) {
+        made.rows[r] = static_cast<uint16_t>(runs.size());
+    }
+    if (allLevel) {
         return nullptr;
     }
+    // Each row's runs add up to its width, so alike bytes are alike rows.
     if (before && before->runs == runs) {
         return before;
     }
-    return std::make_shared<const FrameTile>(FrameTile{runs});
+    return std::make_shared<const FrameTile>(made);
 }
 
 void paintTile(Colour* pixels, const Backdrop& level, int band, int column, const FrameTile* tile) {
@@ -157,10 +183,10 @@ std::shared_ptr<const SurfaceFrame> SurfaceFrame::keep(const Colour* pixels,
                 static const std::shared_ptr<const FrameTile> kNone;
                 const std::shared_ptr<const FrameTile>& before =
                     old != nullptr ? old->tiles[static_cast<size_t>(k)] : kNone;
+                const TileRows written = base != nullptr ? marks.rows(band, column) : kEveryRow;
                 std::shared_ptr<const FrameTile> tile =
-                    base != nullptr && !marks.marked(band, column)
-                        ? before
-                        : codeTile(pixels, level.backdrop, band, column, before);
+                    written == 0 ? before
+                                 : codeTile(pixels, level.backdrop, band, column, before, written);
                 changed |= tile != before;
                 any |= tile != nullptr;
                 group.tiles[static_cast<size_t>(k)] = std::move(tile);
@@ -193,7 +219,7 @@ void SurfaceFrame::paint(Colour* pixels, const SurfaceFrame* now, const TileMark
                 const auto i = static_cast<size_t>(k);
                 const FrameTile* tile = mine != nullptr ? mine->tiles[i].get() : nullptr;
                 const FrameTile* was = theirs != nullptr ? theirs->tiles[i].get() : nullptr;
-                if (now != nullptr && tile == was && !marks.marked(band, column)) {
+                if (now != nullptr && tile == was && marks.rows(band, column) == 0) {
                     continue;
                 }
                 paintTile(pixels, level_.backdrop, band, column, tile);

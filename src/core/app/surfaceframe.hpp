@@ -34,10 +34,13 @@ struct SurfaceLevel {
     }
 };
 
-// One tile's pixels as runs against the level (app/pixelruns.hpp), row after row. A tile all as
+// One tile's pixels as runs against the level (app/pixelruns.hpp), each row's runs on their own,
+// so a keyframe codes again only the rows written and copies the others' bytes. A tile all as
 // the level is no tile at all (null), and costs nothing.
 struct FrameTile {
     std::vector<uint8_t> runs;
+    // Where each row's runs begin in `runs`, and after the last row where they end.
+    std::array<uint16_t, kTileHeight + 1> rows{};
 };
 
 struct FrameGroup {
@@ -47,8 +50,8 @@ struct FrameGroup {
 class SurfaceFrame {
 public:
     // `pixels`, a whole surface, coded against `level`. With a `base` coded against the same
-    // level, only the tiles `marks` names are coded again and the rest are `base`'s own; a tile
-    // coded again alike is still `base`'s.
+    // level, only the rows `marks` names are coded again, and tiles none of whose rows are named
+    // are `base`'s own; a tile coded again alike is still `base`'s.
     static std::shared_ptr<const SurfaceFrame> keep(const Colour* pixels, const SurfaceLevel& level,
                                                     const SurfaceFrame* base,
                                                     const TileMarks& marks);

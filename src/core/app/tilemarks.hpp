@@ -1,5 +1,5 @@
-// The playfield's surface cut into tiles, and a mark on every tile written since the surface was
-// last kept or recalled: all a keyframe has to look at again.
+// The playfield's surface cut into tiles, and a mark on every row of a tile written since the
+// surface was last kept or recalled: all a keyframe has to look at again.
 #pragma once
 
 #include "app/surfacesize.hpp"
@@ -9,67 +9,64 @@
 
 namespace wh {
 
-// A tile is 64 pixels by 16 rows: a pass of idle play writes some hundred of them, so a keyframe
-// codes a few percent of the surface, and a rock's dot costs one tile.
+// A tile is 64 pixels by 16 rows: a pass of idle play writes some hundred of them, and a
+// keyframe codes again only the rows of them that were written.
 inline constexpr int kTileWidth = 64;
 inline constexpr int kTileHeight = 16;
 inline constexpr int kTilesAcross = (kPlayfieldPixelsW + kTileWidth - 1) / kTileWidth; // 67
 inline constexpr int kTilesDown = (kPlayfieldPixelsH + kTileHeight - 1) / kTileHeight; // 38
+inline constexpr int kTiles = kTilesAcross * kTilesDown;
 // A frame holds its tiles in groups of 8 side by side, so a frame that differs from the one
 // before in a few tiles has new tables only for their groups.
 inline constexpr int kGroupTiles = 8;
 inline constexpr int kGroupsAcross = (kTilesAcross + kGroupTiles - 1) / kGroupTiles; // 9
 inline constexpr int kGroups = kGroupsAcross * kTilesDown;
 
-// The marks of one band of tiles (16 rows) fit two words.
-inline constexpr int kMarkWords = 2;
-static_assert(kTilesAcross <= 64 * kMarkWords);
-static_assert(64 % kGroupTiles == 0, "a group's marks lie in one word");
+// A bit per row of a tile.
+using TileRows = uint16_t;
+static_assert(kTileHeight == 16);
+inline constexpr TileRows kEveryRow = 0xffff;
 
 class TileMarks {
 public:
     // Columns x0 to x1 of row y, all on the surface, were written.
     void mark(int64_t y, int64_t x0, int64_t x1) {
-        uint64_t* w = words_.data() + (y / kTileHeight) * kMarkWords;
-        const int64_t a = x0 / kTileWidth;
-        const int64_t b = x1 / kTileWidth;
-        if (b < 64) {
-            w[0] |= bits(a, b);
-        } else if (a >= 64) {
-            w[1] |= bits(a - 64, b - 64);
-        } else {
-            w[0] |= bits(a, 63);
-            w[1] |= bits(0, b - 64);
+        TileRows* band = rows_.data() + (y / kTileHeight) * kTilesAcross;
+        const auto bit = static_cast<TileRows>(1u << (y % kTileHeight));
+        for (int64_t t = x0 / kTileWidth; t <= x1 / kTileWidth; ++t) {
+            band[t] |= bit;
+        }
+        any_ = true;
+    }
+    void markAll() {
+        rows_.fill(kEveryRow);
+        any_ = true;
+    }
+    void clear() {
+        if (any_) {
+            rows_.fill(0);
+            any_ = false;
         }
     }
-    void markAll() { words_.fill(~uint64_t{0}); }
-    void clear() { words_.fill(0); }
-    bool any() const {
-        for (const uint64_t w : words_) {
-            if (w != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool marked(int band, int column) const {
-        return (words_[static_cast<size_t>(band * kMarkWords + column / 64)] >> (column % 64) &
-                1) != 0;
+    bool any() const { return any_; }
+    // The rows of the tile written, a bit each (bit r: row r of the tile).
+    TileRows rows(int band, int column) const {
+        return rows_[static_cast<size_t>(band * kTilesAcross + column)];
     }
     // Whether any tile of group g (its index across) in the band is marked.
     bool groupMarked(int band, int g) const {
         const int first = g * kGroupTiles;
-        return ((words_[static_cast<size_t>(band * kMarkWords + first / 64)] >> (first % 64)) &
-                ((uint64_t{1} << kGroupTiles) - 1)) != 0;
+        const int end = first + kGroupTiles < kTilesAcross ? first + kGroupTiles : kTilesAcross;
+        TileRows all = 0;
+        for (int column = first; column < end; ++column) {
+            all |= rows(band, column);
+        }
+        return all != 0;
     }
 
 private:
-    // Bits a to b of a word.
-    static uint64_t bits(int64_t a, int64_t b) {
-        return (~uint64_t{0} >> (63 - b)) & (~uint64_t{0} << a);
-    }
-
-    std::array<uint64_t, static_cast<size_t>(kTilesDown) * kMarkWords> words_{};
+    std::array<TileRows, static_cast<size_t>(kTiles)> rows_{};
+    bool any_ = false;
 };
 
 } // namespace wh
