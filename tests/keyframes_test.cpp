@@ -222,13 +222,17 @@ TEST(Keyframes, EveryKindOfSurfaceChangeIsRememberedExactly) {
             playWith(r, c, save, &straight, &beforeChange);
         }
         const uint64_t end = straight.back().hash;
-        // A save of the world at the end is the same world.
+        // A save of the world at the end is the same world, and so is one written from the
+        // world as remembered, its surface painted from the frame.
         {
             sim::Runner r(kSeed, out);
             playWith(r, c, save);
+            const std::vector<uint8_t> bytes = r.session().snapshot();
             auto loaded = std::make_unique<Scene>();
-            loaded->session.restore(r.session().snapshot());
+            loaded->session.restore(bytes);
             EXPECT_EQ(stateHash(loaded->game), end) << "a save at the end";
+            const session::RememberedWorld w = session::rememberWorld(r.game(), r.passes());
+            EXPECT_TRUE(session::writeSnapshot(w) == bytes) << "a save from the frame";
         }
         // Backwards a pass at a time, as Backspace held does: every pass after the change, and
         // back before it where the past reaches.

@@ -6,14 +6,16 @@
 #include "app/surfacesize.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace wh {
 
 namespace {
 
-// What the heap and a shared block's count add to each block, about: counted so that the
-// history's limits hold its real memory.
-constexpr size_t kBlockOverhead = 32;
+// What the heap adds to each block it hands out, about: counted so that the history's limits
+// hold its real memory.
+constexpr size_t kHeapOverhead = 16;
 
 struct TileBox {
     int x0 = 0;
@@ -60,103 +62,116 @@ uint64_t readNumber(const uint8_t*& p) {
     }
 }
 
-// The tile's pixels coded, a row's runs after another's: the rows in `written` are coded again
-// from the pixels, the others' bytes copied from `before` (null: all as the level). Null when
-// every row is as the level, `before` when coded alike.
-std::shared_ptr<const FrameTile> codeTile(const Colour* pixels, const Backdrop& level, int band,
-                                          int column,
-                                          const std::shared_ptr<const FrameTile>& before,
-                                          TileRows written) {
-    const TileBox box = boxOf(band, column);
-    thread_local FrameTile scratchTile;
-    FrameTile& made = scratchTile;
-    std::vector<uint8_t>& runs = made.runs;
-    runs.clear();
-    // A row all as the level is one run: its bytes.
-    std::array<uint8_t, 10> levelRow;
-    const auto levelLength = static_cast<size_t>(
-        putNumber(levelRow.data(), static_cast<uint64_t>(box.width - 1) << 1) - levelRow.data());
-    std::array<Colour, kTileWidth> scratch;
-    bool allLevel = true;
-    for (int r = 0; r < box.height; ++r) {
-        const size_t start = runs.size();
-        made.rows[static_cast<size_t>(r)] = static_cast<uint16_t>(start);
-        if ((written >> r & 1) != 0) {
-            const int y = box.y0 + r;
-            RunsAgainstLevel coder(runs);
-            coder.add(pixels + static_cast<size_t>(y) * kPlayfieldPixelsW + box.x0,
-                      clearedRow(level, y, box.x0, box.width, scratch.data()), box.width);
-            coder.finish();
-        } else if (before) {
-            const auto* from = before->runs.data();
-            runs.insert(runs.end(), from + before->rows[static_cast<size_t>(r)],
-                        from + before->rows[static_cast<size_t>(r) + 1]);
-        } else {
-            runs.insert(runs.end(), levelRow.begin(),
-                        levelRow.begin() + static_cast<std::ptrdiff_t>(levelLength));
+// Past one row's runs of a tile `width` pixels wide.
+const uint8_t* skipRow(const uint8_t* p, int width) {
+    for (uint64_t done = 0; done < static_cast<uint64_t>(width);) {
+        const uint64_t token = readNumber(p);
+        if ((token & 1) != 0) {
+            readNumber(p);
         }
-        allLevel = allLevel && runs.size() - start == levelLength &&
-                   std::equal(levelRow.begin(),
-                              levelRow.begin() + static_cast<std::ptrdiff_t>(levelLength),
-                              runs.begin() + static_cast<std::ptrdiff_t>(start));
+        done += (token >> 1) + 1;
     }
-    for (size_t r = static_cast<size_t>(box.height); r < made.rows.size(); ++r) {
-        made.rows[r] = static_cast<uint16_t>(runs.size());
+    return p;
+}
+
+// The tile's pixels coded: the rows in `written` again from the pixels, the others as `before`
+// has them (null: all as the level). Null when every row is as the level, `before` when coded
+// alike.
+Shared<const FrameTile> codeTile(const Colour* pixels, const Backdrop& level, int band, int column,
+                                 const Shared<const FrameTile>& before, TileRows written) {
+    const TileBox box = boxOf(band, column);
+    thread_local std::vector<uint8_t> scratchRuns;
+    std::vector<uint8_t>& runs = scratchRuns;
+    runs.clear();
+    // A row all as the level is one run as the level.
+    std::array<uint8_t, 10> asLevel;
+    const auto asLevelSize = static_cast<size_t>(
+        putNumber(asLevel.data(), static_cast<uint64_t>(box.width - 1) << 1) - asLevel.data());
+    std::array<Colour, kTileWidth> scratch;
+    const uint8_t* old = before ? before->runs() : nullptr;
+    const TileRows oldLevel = before ? before->levelRows() : kEveryRow;
+    TileRows levelRows = 0;
+    for (int r = 0; r < kTileHeight; ++r) {
+        const auto bit = static_cast<TileRows>(1u << r);
+        if (r >= box.height) {
+            levelRows |= bit; // below the surface: no row, no runs
+            continue;
+        }
+        const uint8_t* oldRow = old;
+        if ((oldLevel & bit) == 0) {
+            old = skipRow(old, box.width);
+        }
+        if ((written & bit) == 0) {
+            if ((oldLevel & bit) != 0) {
+                levelRows |= bit;
+            } else {
+                runs.insert(runs.end(), oldRow, old);
+            }
+            continue;
+        }
+        const size_t start = runs.size();
+        const int y = box.y0 + r;
+        RunsAgainstLevel coder(runs);
+        coder.add(pixels + static_cast<size_t>(y) * kPlayfieldPixelsW + box.x0,
+                  clearedRow(level, y, box.x0, box.width, scratch.data()), box.width);
+        coder.finish();
+        if (runs.size() - start == asLevelSize &&
+            std::equal(asLevel.begin(), asLevel.begin() + static_cast<std::ptrdiff_t>(asLevelSize),
+                       runs.begin() + static_cast<std::ptrdiff_t>(start))) {
+            runs.resize(start);
+            levelRows |= bit;
+        }
     }
-    if (allLevel) {
-        return nullptr;
+    if (levelRows == kEveryRow) {
+        return {};
     }
-    // Each row's runs add up to its width, so alike bytes are alike rows.
-    if (before && before->runs == runs) {
+    if (before && before->levelRows() == levelRows && before->size() == runs.size() &&
+        std::equal(runs.begin(), runs.end(), before->runs())) {
         return before;
     }
-    return std::make_shared<const FrameTile>(made);
+    return FrameTile::make(levelRows, runs.data(), runs.size());
 }
 
 void paintTile(Colour* pixels, const Backdrop& level, int band, int column, const FrameTile* tile) {
     const TileBox box = boxOf(band, column);
     std::array<Colour, kTileWidth> scratch;
-    auto rowAt = [&](int y) {
-        return pixels + static_cast<size_t>(box.y0 + y) * kPlayfieldPixelsW + box.x0;
-    };
-    auto levelAt = [&](int y) {
-        return clearedRow(level, box.y0 + y, box.x0, box.width, scratch.data());
-    };
-    if (tile == nullptr) {
-        for (int y = 0; y < box.height; ++y) {
-            std::copy_n(levelAt(y), box.width, rowAt(y));
+    const uint8_t* p = tile != nullptr ? tile->runs() : nullptr;
+    const TileRows levelRows = tile != nullptr ? tile->levelRows() : kEveryRow;
+    for (int r = 0; r < box.height; ++r) {
+        Colour* row = pixels + static_cast<size_t>(box.y0 + r) * kPlayfieldPixelsW + box.x0;
+        const Colour* levelRow = clearedRow(level, box.y0 + r, box.x0, box.width, scratch.data());
+        if ((levelRows >> r & 1) != 0) {
+            std::copy_n(levelRow, box.width, row);
+            continue;
         }
-        return;
-    }
-    const uint8_t* p = tile->runs.data();
-    int y = 0;
-    int x = 0;
-    const Colour* levelRow = levelAt(0);
-    while (y < box.height) {
-        const uint64_t token = readNumber(p);
-        const bool colour = (token & 1) != 0;
-        const Colour c = colour ? static_cast<Colour>(readNumber(p)) : kBlack;
-        // A run goes on across the tile's rows.
-        for (uint64_t left = (token >> 1) + 1; left > 0;) {
-            const int n = static_cast<int>(std::min<uint64_t>(left, box.width - x));
-            if (colour) {
-                std::fill_n(rowAt(y) + x, n, c);
+        for (int x = 0; x < box.width;) {
+            const uint64_t token = readNumber(p);
+            const int n = static_cast<int>((token >> 1) + 1);
+            if ((token & 1) != 0) {
+                std::fill_n(row + x, n, static_cast<Colour>(readNumber(p)));
             } else {
-                std::copy_n(levelRow + x, n, rowAt(y) + x);
+                std::copy_n(levelRow + x, n, row + x);
             }
             x += n;
-            left -= static_cast<uint64_t>(n);
-            if (x == box.width) {
-                x = 0;
-                if (++y < box.height) {
-                    levelRow = levelAt(y);
-                }
-            }
         }
     }
 }
 
 } // namespace
+
+Shared<const FrameTile> FrameTile::make(TileRows levelRows, const uint8_t* runs, size_t size) {
+    void* place = ::operator new(sizeof(FrameTile) + size);
+    auto* tile = new (place) FrameTile;
+    tile->size_ = static_cast<uint16_t>(size);
+    tile->levelRows_ = levelRows;
+    std::memcpy(tile + 1, runs, size);
+    return Shared<const FrameTile>(tile);
+}
+
+void FrameTile::destroy(const FrameTile* tile) {
+    tile->~FrameTile();
+    ::operator delete(const_cast<FrameTile*>(tile));
+}
 
 std::shared_ptr<const SurfaceFrame> SurfaceFrame::keep(const Colour* pixels,
                                                        const SurfaceLevel& level,
@@ -175,26 +190,27 @@ std::shared_ptr<const SurfaceFrame> SurfaceFrame::keep(const Colour* pixels,
                 continue;
             }
             const FrameGroup* old = base != nullptr ? base->groups_[at].get() : nullptr;
-            FrameGroup group;
+            std::array<Shared<const FrameTile>, kGroupTiles> tiles;
             bool changed = false;
             bool any = false;
             for (int k = 0; k < kGroupTiles && g * kGroupTiles + k < kTilesAcross; ++k) {
                 const int column = g * kGroupTiles + k;
-                static const std::shared_ptr<const FrameTile> kNone;
-                const std::shared_ptr<const FrameTile>& before =
-                    old != nullptr ? old->tiles[static_cast<size_t>(k)] : kNone;
+                const auto i = static_cast<size_t>(k);
+                static const Shared<const FrameTile> kNone;
+                const Shared<const FrameTile>& before = old != nullptr ? old->tiles[i] : kNone;
                 const TileRows written = base != nullptr ? marks.rows(band, column) : kEveryRow;
-                std::shared_ptr<const FrameTile> tile =
-                    written == 0 ? before
-                                 : codeTile(pixels, level.backdrop, band, column, before, written);
-                changed |= tile != before;
-                any |= tile != nullptr;
-                group.tiles[static_cast<size_t>(k)] = std::move(tile);
+                tiles[i] = written == 0
+                               ? before
+                               : codeTile(pixels, level.backdrop, band, column, before, written);
+                changed |= !(tiles[i] == before);
+                any |= static_cast<bool>(tiles[i]);
             }
             if (base != nullptr && !changed) {
                 frame->groups_[at] = base->groups_[at];
             } else if (any) {
-                frame->groups_[at] = std::make_shared<const FrameGroup>(std::move(group));
+                auto* group = new FrameGroup;
+                group->tiles = std::move(tiles);
+                frame->groups_[at] = Shared<const FrameGroup>(group);
             }
         }
     }
@@ -210,8 +226,7 @@ void SurfaceFrame::paint(Colour* pixels, const SurfaceFrame* now, const TileMark
             const size_t at = static_cast<size_t>(band * kGroupsAcross + g);
             const FrameGroup* mine = groups_[at].get();
             const FrameGroup* theirs = now != nullptr ? now->groups_[at].get() : nullptr;
-            const bool marked = marks.groupMarked(band, g);
-            if (now != nullptr && mine == theirs && !marked) {
+            if (now != nullptr && mine == theirs && !marks.groupMarked(band, g)) {
                 continue;
             }
             for (int k = 0; k < kGroupTiles && g * kGroupTiles + k < kTilesAcross; ++k) {
@@ -232,18 +247,18 @@ size_t SurfaceFrame::bytesBeyond(const SurfaceFrame* other) const {
     if (other != nullptr && !other->level_.sameAs(level_)) {
         other = nullptr;
     }
-    size_t n = sizeof(SurfaceFrame) + kBlockOverhead;
+    size_t n = sizeof(SurfaceFrame) + kHeapOverhead;
     for (size_t at = 0; at < groups_.size(); ++at) {
         const FrameGroup* mine = groups_[at].get();
         const FrameGroup* theirs = other != nullptr ? other->groups_[at].get() : nullptr;
         if (mine == nullptr || mine == theirs) {
             continue;
         }
-        n += sizeof(FrameGroup) + kBlockOverhead;
+        n += sizeof(FrameGroup) + kHeapOverhead;
         for (size_t k = 0; k < mine->tiles.size(); ++k) {
             const FrameTile* tile = mine->tiles[k].get();
             if (tile != nullptr && (theirs == nullptr || theirs->tiles[k].get() != tile)) {
-                n += sizeof(FrameTile) + tile->runs.capacity() + 2 * kBlockOverhead;
+                n += tile->bytes() + kHeapOverhead;
             }
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/colour.hpp"
+#include "app/shared.hpp"
 #include "app/tilemarks.hpp"
 
 #include <array>
@@ -34,17 +35,36 @@ struct SurfaceLevel {
     }
 };
 
-// One tile's pixels as runs against the level (app/pixelruns.hpp), each row's runs on their own,
-// so a keyframe codes again only the rows written and copies the others' bytes. A tile all as
-// the level is no tile at all (null), and costs nothing.
-struct FrameTile {
-    std::vector<uint8_t> runs;
-    // Where each row's runs begin in `runs`, and after the last row where they end.
-    std::array<uint16_t, kTileHeight + 1> rows{};
+// One tile's pixels as runs against the level (app/pixelruns.hpp), a row's runs after another's
+// so a keyframe codes again only the rows written and copies the others' bytes. A row all as the
+// level has no runs, only its bit in levelRows; a tile all as the level is no tile (null) and
+// costs nothing. Made once with its runs right behind it, never changed.
+class FrameTile {
+public:
+    static Shared<const FrameTile> make(TileRows levelRows, const uint8_t* runs, size_t size);
+    static void destroy(const FrameTile* tile);
+
+    TileRows levelRows() const { return levelRows_; }
+    const uint8_t* runs() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+    size_t size() const { return size_; }
+    // What it holds, its runs included.
+    size_t bytes() const { return sizeof(FrameTile) + size_; }
+
+    mutable uint32_t refs = 0; // the pointers holding it (app/shared.hpp)
+
+private:
+    FrameTile() = default;
+
+    uint16_t size_ = 0; // bytes of runs: a tile's 1024 pixels take at most 6 KB
+    TileRows levelRows_ = 0;
 };
+static_assert(sizeof(FrameTile) == 8, "the runs follow the tile's 8 bytes");
 
 struct FrameGroup {
-    std::array<std::shared_ptr<const FrameTile>, kGroupTiles> tiles;
+    std::array<Shared<const FrameTile>, kGroupTiles> tiles;
+    mutable uint32_t refs = 0; // the pointers holding it (app/shared.hpp)
+
+    static void destroy(const FrameGroup* group) { delete group; }
 };
 
 class SurfaceFrame {
@@ -71,7 +91,7 @@ private:
     SurfaceLevel level_;
     // Row of groups after row: group g of band b at b * kGroupsAcross + g. Null: every tile of
     // the group as the level.
-    std::array<std::shared_ptr<const FrameGroup>, kGroups> groups_;
+    std::array<Shared<const FrameGroup>, kGroups> groups_;
 };
 
 } // namespace wh

@@ -395,7 +395,8 @@ void recallWorld(const RememberedWorld& w, Game& into, uint64_t& passes) {
     passes = w.passes;
 }
 
-std::vector<uint8_t> writeSnapshot(const RememberedWorld& w, PixelCoding coding) {
+std::vector<uint8_t> writeSnapshot(const RememberedWorld& w, PixelCoding coding,
+                                   const Colour* pixels) {
     std::vector<uint8_t> bytes;
     bytes.reserve(kTypicalBytes);
     Writer out(bytes);
@@ -408,19 +409,22 @@ std::vector<uint8_t> writeSnapshot(const RememberedWorld& w, PixelCoding coding)
     writeOwnLevel(out, w.level);
     // The surface, the first of the fields.
     out.unsignedInt(static_cast<uint8_t>(coding));
-    std::vector<Colour>& pixels = wholeSurface();
-    w.surface->paint(pixels.data(), nullptr, TileMarks{});
+    if (pixels == nullptr) {
+        std::vector<Colour>& painted = wholeSurface();
+        w.surface->paint(painted.data(), nullptr, TileMarks{});
+        pixels = painted.data();
+    }
     if (coding == PixelCoding::againstLevel) {
         const Backdrop b = backdropFor(w.level);
         std::array<Colour, kPlayfieldPixelsW> row;
         for (int y = 0; y < kPlayfieldPixelsH; ++y) {
             RunsAgainstLevel runs(bytes);
-            runs.add(pixels.data() + static_cast<size_t>(y) * kPlayfieldPixelsW,
-                     clearedRow(b, y, row), kPlayfieldPixelsW);
+            runs.add(pixels + static_cast<size_t>(y) * kPlayfieldPixelsW, clearedRow(b, y, row),
+                     kPlayfieldPixelsW);
             runs.finish();
         }
     } else {
-        out.colours(pixels.data(), pixels.size());
+        out.colours(pixels, static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
     }
     bytes.insert(bytes.end(), w.fields.begin(), w.fields.end());
     bytes.shrink_to_fit();
@@ -468,7 +472,9 @@ RememberedWorld readSnapshot(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> takeSnapshot(const Game& g, uint64_t passes, PixelCoding coding) {
-    return writeSnapshot(rememberWorld(g, passes), coding);
+    // The surface was kept just now: its pixels are the frame's.
+    const RememberedWorld w = rememberWorld(g, passes);
+    return writeSnapshot(w, coding, g.picground.pixels().data());
 }
 
 void restoreSnapshot(std::span<const uint8_t> bytes, Game& into, uint64_t& passes) {

@@ -71,9 +71,12 @@ void recallWorld(const RememberedWorld& w, Game& into, uint64_t& passes);
 size_t bytesBeyond(const RememberedWorld& w, const RememberedWorld* other);
 
 // A save's bytes, and back: reading throws SnapshotError with the reason when the bytes are not
-// a save this build reads (the fields are checked when the world is recalled).
+// a save this build reads (the fields are checked when the world is recalled). `pixels`, when
+// given, are the surface's frame already painted (a game's whose surface was just kept as it):
+// then the frame need not be painted again.
 std::vector<uint8_t> writeSnapshot(const RememberedWorld& w,
-                                   PixelCoding coding = PixelCoding::whole);
+                                   PixelCoding coding = PixelCoding::whole,
+                                   const Colour* pixels = nullptr);
 RememberedWorld readSnapshot(std::span<const uint8_t> bytes);
 
 std::vector<uint8_t> takeSnapshot(const Game& g, uint64_t passes,
