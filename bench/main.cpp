@@ -1,6 +1,7 @@
 // wreckhaul_bench: the scenarios, each a world built through the game's handlers and timed pass
 // by pass. Times are wall-clock microseconds per pass of the loop (the work and the event step).
 #include "fillrate.hpp"
+#include "keyframes.hpp"
 #include "passtiming.hpp"
 #include "scenes.hpp"
 #include "timemachine.hpp"
@@ -39,6 +40,9 @@ constexpr int kRollingPasses = 32;
 constexpr int kHugeBoulders = 998;
 constexpr int16_t kHugeBoulderSize = 30000; // each disc covers the whole playfield
 constexpr int kHugeBoulderPasses = 4;
+// The time machine's scenes run on this long from their start: eight keyframes.
+constexpr int kKeyframePasses = 64;
+constexpr int kBusyRocks = 1000; // a full table of every kind, as the busiest play has
 
 std::shared_ptr<const Game> shared(std::unique_ptr<Game> g) {
     return std::shared_ptr<const Game>(std::move(g));
@@ -193,6 +197,19 @@ void registerScenarios() {
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     registerTimeMachine();
+    // The time machine against the game's own pass: idle, busy and heavy.
+    registerKeyframes("idle", idle, kKeyframePasses);
+    registerKeyframes(
+        "materials_1000", [] { return tableEpisode(materialsWorld(kLiveTable)); }, kKeyframePasses);
+    registerKeyframes(
+        "full_table_1000", [] { return tableEpisode(mixedWorld(kBusyRocks)); }, kKeyframePasses);
+    registerKeyframes(
+        "heavy_storm", [] { return heavyStorm(kMissleBlast); }, kExplosionLife);
+    registerKeyframes("wide_explosions", wideExplosions, kWideTimedPasses);
+    registerKeyframes(
+        "rolling_boulders",
+        [] { return bouldersEpisode(kRollingBoulders, kRollingBoulderSize, kRollingPasses); },
+        kRollingPasses);
 }
 
 } // namespace

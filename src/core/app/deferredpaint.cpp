@@ -2,8 +2,8 @@
 // remembers what a later shape already took, and an earlier shape fills only what is left.
 #include "app/deferredpaint.hpp"
 
-#include "app/rowfill.hpp"
 #include "app/surfacesize.hpp"
+#include "app/tilemarks.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -24,10 +24,11 @@ constexpr int64_t kFreeLooks = 4096;
 // whose boxes add up to less than this many times the box around them all are painted in order.
 constexpr int64_t kDeepOverdraw = 6;
 
-constexpr int64_t kWordBits = 64;
-constexpr int64_t kWordsPerRow = (kPlayfieldPixelsW + kWordBits - 1) / kWordBits;
-constexpr int64_t kTileRows = 16; // a tile is a word of bits on each of this many rows
-constexpr int64_t kTilesDown = (kPlayfieldPixelsH + kTileRows - 1) / kTileRows;
+// A tile of the surface (app/tilemarks.hpp) is a word of bits on each of its rows.
+constexpr int64_t kWordBits = kTileWidth;
+constexpr int64_t kWordsPerRow = kTilesAcross;
+constexpr int64_t kTileRows = kTileHeight;
+static_assert(kWordBits == 64);
 
 // Pixels of the surface in a tile; the last column and row of tiles are cut short by its edges.
 int32_t tileArea(int64_t tx, int64_t ty) {
@@ -99,7 +100,8 @@ bool DeferredPaint::hidden(const Shape& shape) const {
     return true;
 }
 
-void DeferredPaint::paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t x1, Colour colour) {
+void DeferredPaint::paintUntaken(Surface& surface, int64_t j, int64_t x0, int64_t x1,
+                                 Colour colour) {
     uint64_t* bits = taken_.data() + j * kWordsPerRow;
     int32_t* tiles = tileTaken_.data() + (j / kTileRows) * kWordsPerRow;
     // Rows and tiles are cleared when first touched in a painting, not all of them each time.
@@ -112,7 +114,6 @@ void DeferredPaint::paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t 
         tileStamp_[static_cast<size_t>(j / kTileRows)] = stamp_;
         std::fill(tiles, tiles + kWordsPerRow, 0);
     }
-    Colour* row = pixels + j * kPlayfieldPixelsW;
     // Untaken runs are gathered across word boundaries, so a long one is one fill.
     int64_t runFirst = 0;
     int64_t runEnd = -1; // one past the run's last column; -1: no run open
@@ -137,7 +138,7 @@ void DeferredPaint::paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t 
             count += length;
             if (base + start != runEnd) {
                 if (runEnd >= 0) {
-                    fillPixels(row + runFirst, runEnd - runFirst, colour);
+                    surface.fill(j, runFirst, runEnd - 1, colour);
                 }
                 runFirst = base + start;
             }
@@ -148,20 +149,19 @@ void DeferredPaint::paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t 
         rowTaken_[static_cast<size_t>(j)] += count;
     }
     if (runEnd >= 0) {
-        fillPixels(row + runFirst, runEnd - runFirst, colour);
+        surface.fill(j, runFirst, runEnd - 1, colour);
     }
 }
 
-void DeferredPaint::paintInto(Colour* pixels) {
+void DeferredPaint::paintInto(Surface& surface) {
     if (idle()) {
         return;
     }
     const int64_t boxAround = (bottom_ - top_ + 1) * (right_ - left_ + 1);
     if (!cover_ && heldArea_ < kDeepOverdraw * boxAround) {
         for (const Held& h : shapes_) {
-            h.shape.forEachSpan([&](int64_t j, int64_t x0, int64_t x1) {
-                fillPixels(pixels + j * kPlayfieldPixelsW + x0, x1 - x0 + 1, h.colour);
-            });
+            h.shape.forEachSpan(
+                [&](int64_t j, int64_t x0, int64_t x1) { surface.fill(j, x0, x1, h.colour); });
         }
         clear();
         return;
@@ -187,7 +187,7 @@ void DeferredPaint::paintInto(Colour* pixels) {
         it->shape.forEachSpan([&](int64_t j, int64_t x0, int64_t x1) {
             const auto row = static_cast<size_t>(j);
             if (rowStamp_[row] != stamp_ || rowTaken_[row] < kPlayfieldPixelsW) {
-                paintUntaken(pixels, j, x0, x1, it->colour);
+                paintUntaken(surface, j, x0, x1, it->colour);
                 wholeRows += rowTaken_[row] == kPlayfieldPixelsW ? 1 : 0;
             }
         });
@@ -196,7 +196,7 @@ void DeferredPaint::paintInto(Colour* pixels) {
         for (int64_t j = 0; j < kPlayfieldPixelsH; ++j) {
             const auto row = static_cast<size_t>(j);
             if (rowStamp_[row] != stamp_ || rowTaken_[row] < kPlayfieldPixelsW) {
-                paintUntaken(pixels, j, 0, kPlayfieldPixelsW - 1, *cover_);
+                paintUntaken(surface, j, 0, kPlayfieldPixelsW - 1, *cover_);
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "app/colour.hpp"
 #include "app/shape.hpp"
+#include "app/surface.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -27,9 +28,8 @@ public:
     // Whether reads have by now cost more than painting what is held back would.
     bool readsOutweighPaint() const;
     size_t size() const { return shapes_.size(); }
-    // Paints what is held back into the surface's pixels (kPlayfieldPixelsW by kPlayfieldPixelsH)
-    // and holds nothing any more.
-    void paintInto(Colour* pixels);
+    // Paints what is held back into the surface and holds nothing any more.
+    void paintInto(Surface& surface);
     // Forgets what is held back, for a surface painted over by other means.
     void clear();
 
@@ -40,7 +40,7 @@ private:
     };
 
     // Paints the columns x0 to x1 of row j that no later shape took, and marks them taken.
-    void paintUntaken(Colour* pixels, int64_t j, int64_t x0, int64_t x1, Colour colour);
+    void paintUntaken(Surface& surface, int64_t j, int64_t x0, int64_t x1, Colour colour);
     // Whether every tile under the shape's box is taken: then it is hidden and costs no row.
     bool hidden(const Shape& shape) const;
 

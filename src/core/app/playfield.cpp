@@ -2,8 +2,6 @@
 // shape.hpp), and the choice between painting a shape at once and holding it back.
 #include "app/playfield.hpp"
 
-#include "app/rowfill.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -32,8 +30,7 @@ int64_t twipsToPixel(double twips) {
         std::clamp(p, -static_cast<double>(kFarAway), static_cast<double>(kFarAway)));
 }
 
-Playfield::Playfield()
-    : pixels_(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH, kBlack) {}
+Playfield::Playfield() = default;
 
 Colour Playfield::Point(double x, double y) const {
     int64_t px = twipsToPixel(x);
@@ -49,7 +46,7 @@ Colour Playfield::Point(double x, double y) const {
             settle();
         }
     }
-    return pixels_[static_cast<size_t>(py) * kPlayfieldPixelsW + static_cast<size_t>(px)];
+    return surface_.row(py)[px];
 }
 
 void Playfield::setDrawWidth(int32_t width) {
@@ -62,7 +59,7 @@ void Playfield::setDeferredPainting(bool on) {
 }
 
 void Playfield::settle() const {
-    deferred_.paintInto(pixels_.data());
+    deferred_.paintInto(surface_);
 }
 
 void Playfield::fillSpan(int64_t y, int64_t x0, int64_t x1, Colour colour) {
@@ -71,11 +68,10 @@ void Playfield::fillSpan(int64_t y, int64_t x0, int64_t x1, Colour colour) {
     if (x0 > x1) {
         return;
     }
-    Colour* p = pixels_.data() + static_cast<size_t>(y) * kPlayfieldPixelsW + x0;
     if (drawMode == kDrawModeMaskNotPen) {
-        maskPixels(p, x1 - x0 + 1, ~colour);
+        surface_.mask(y, x0, x1, ~colour);
     } else {
-        fillPixels(p, x1 - x0 + 1, colour);
+        surface_.fill(y, x0, x1, colour);
     }
 }
 
@@ -136,22 +132,28 @@ void Playfield::paintNow(const Shape& shape, Colour colour) {
 void Playfield::Cls() {
     ++revision_;
     deferred_.clear();
-    std::fill(pixels_.begin(), pixels_.end(), kBlack);
-    if (backdrop_.pixels == nullptr) {
-        return;
-    }
-    const int w = std::min(backdrop_.width, kPlayfieldPixelsW);
-    const int h = std::min(backdrop_.height, kPlayfieldPixelsH);
-    for (int y = 0; y < h; ++y) {
-        const Colour* src = backdrop_.pixels + static_cast<size_t>(y) * backdrop_.width;
-        std::copy(src, src + w, pixels_.data() + static_cast<size_t>(y) * kPlayfieldPixelsW);
-    }
+    surface_.clear(backdrop_);
 }
 
-void Playfield::restorePixels(const std::vector<Colour>& pixels) {
+std::shared_ptr<const SurfaceFrame> Playfield::keep(const SurfaceLevel& level) const {
+    settle();
+    return surface_.keep(level);
+}
+
+void Playfield::recall(std::shared_ptr<const SurfaceFrame> frame) {
     ++revision_;
     deferred_.clear();
-    pixels_ = pixels;
+    surface_.recall(std::move(frame));
+}
+
+void Playfield::swapSurface(Playfield& other) {
+    deferred_.clear();
+    other.deferred_.clear();
+    std::swap(surface_, other.surface_);
+    // The count goes with the pixels, so a viewer of either never sees an old count again.
+    std::swap(revision_, other.revision_);
+    ++revision_;
+    ++other.revision_;
 }
 
 } // namespace wh

@@ -5,6 +5,7 @@
 #include "app/colour.hpp"
 #include "app/deferredpaint.hpp"
 #include "app/shape.hpp"
+#include "app/surface.hpp"
 #include "app/surfacesize.hpp"
 
 #include <cstdint>
@@ -25,13 +26,6 @@ inline constexpr float kMaxPlacementTwips = 4294967296.0f; // 2^32
 
 // Pixel column or row holding a twip coordinate: floor(twips / 15), negatives included.
 int64_t twipsToPixel(double twips);
-
-// A picture the playfield's Cls brings back: colour values, row by row, at the top-left corner.
-struct Backdrop {
-    const Colour* pixels = nullptr; // nullptr: an all-black playfield
-    int width = 0;                  // pixels
-    int height = 0;                 // pixels
-};
 
 class Playfield {
 public:
@@ -63,11 +57,11 @@ public:
     // The surface as immediate painting would have left it.
     const Colour* row(int y) const {
         settle();
-        return pixels_.data() + static_cast<size_t>(y) * kPlayfieldPixelsW;
+        return surface_.row(y);
     }
     const std::vector<Colour>& pixels() const {
         settle();
-        return pixels_;
+        return surface_.pixels();
     }
     // Counts drawing calls, so a viewer can tell that nothing has changed since it last looked.
     uint64_t revision() const { return revision_; }
@@ -79,10 +73,16 @@ public:
     // Paints whatever is held back.
     void settle() const;
 
-    // Puts back a surface read with pixels(): exactly kPlayfieldPixelsW x kPlayfieldPixelsH
-    // colour values (a snapshot checks the count before it gets here). Anything held back is
-    // dropped: it belonged to the surface replaced.
-    void restorePixels(const std::vector<Colour>& pixels);
+    // The surface as a frame coded against `level`, sharing every tile not written since the
+    // surface was last kept or recalled (see app/surface.hpp).
+    std::shared_ptr<const SurfaceFrame> keep(const SurfaceLevel& level) const;
+    // The frame's pixels from now on; anything held back is dropped, as it belonged to the
+    // surface replaced. Only the tiles that differ are written.
+    void recall(std::shared_ptr<const SurfaceFrame> frame);
+    // The two playfields trade surfaces (their pixels and drawing counts, nothing else),
+    // dropping what either held back: a world read aside takes the pixels of the one it
+    // replaces, whose frame it recalls.
+    void swapSurface(Playfield& other);
 
 private:
     void paint(const Shape& shape, Colour colour);
@@ -90,7 +90,8 @@ private:
     void fillSpan(int64_t y, int64_t x0, int64_t x1, Colour colour);
 
     // What is held back is a cache of paint: reading the surface paints it, even through const.
-    mutable std::vector<Colour> pixels_;
+    // Keeping it as a frame changes no pixel, only what it remembers of the frame before.
+    mutable Surface surface_;
     mutable DeferredPaint deferred_;
     bool deferring_ = true;
     Backdrop backdrop_;

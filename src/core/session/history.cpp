@@ -2,6 +2,8 @@
 // far back they reach and by bytes, the events before the oldest keyframe dropped with it.
 #include "session/history.hpp"
 
+#include "session/snapshot.hpp"
+
 #include <algorithm>
 
 namespace wh::session {
@@ -9,8 +11,13 @@ namespace wh::session {
 size_t History::undoBytes() const {
     size_t n = 0;
     for (const auto* steps : {&undo, &redo}) {
+        const RememberedWorld* before = nullptr;
         for (const Step& s : *steps) {
-            n += s.world.size() + s.since.size() * sizeof(Recorded);
+            n += s.since.size() * sizeof(Recorded);
+            if (s.world) {
+                n += bytesBeyond(*s.world, before);
+                before = s.world.get();
+            }
         }
     }
     return n;
@@ -18,16 +25,30 @@ size_t History::undoBytes() const {
 
 size_t History::rewindBytes() const {
     size_t n = events.size() * sizeof(Recorded);
+    const RememberedWorld* before = nullptr;
     for (const Keyframe& k : keyframes) {
-        n += k.world.size();
+        n += bytesBeyond(*k.world, before);
+        before = k.world.get();
     }
+    // The passes kept while rewinding, each against the one before it; the first against the
+    // keyframe it was rebuilt from, or the latest before it that is still kept.
+    before = nullptr;
     for (const auto& [pass, k] : rebuilt) {
-        n += k.world.size();
+        if (before == nullptr) {
+            for (auto it = keyframes.rbegin(); it != keyframes.rend(); ++it) {
+                if (it->passes <= pass) {
+                    before = it->world.get();
+                    break;
+                }
+            }
+        }
+        n += bytesBeyond(*k.world, before);
+        before = k.world.get();
     }
     return n;
 }
 
-void History::restartTimeline(std::vector<uint8_t> world, uint64_t passes, Journal::Mark journal) {
+void History::restartTimeline(WorldPtr world, uint64_t passes, Journal::Mark journal) {
     ++timeline;
     firstEvent = endEvent();
     events.clear();
@@ -47,7 +68,7 @@ std::optional<std::vector<Recorded>> History::sinceLastStep(uint64_t passes) con
         return std::nullopt;
     }
     size_t inRow = 0;
-    for (auto it = undo.rbegin(); it != undo.rend() && it->world.empty(); ++it) {
+    for (auto it = undo.rbegin(); it != undo.rend() && !it->world; ++it) {
         ++inRow;
     }
     if (inRow >= limits.rebuiltSteps) {
@@ -80,7 +101,7 @@ void History::trimUndo() {
         ++first;
     }
     size_t base = first;
-    while (base > 0 && base < undo.size() && undo[base].world.empty()) {
+    while (base > 0 && base < undo.size() && !undo[base].world) {
         --base;
     }
     undo.erase(undo.begin(), undo.begin() + static_cast<std::ptrdiff_t>(base));
@@ -90,7 +111,7 @@ void History::trimUndo() {
     while (!undo.empty() && undoBytes() > limits.undoBytes) {
         // A step goes with the steps rebuilt from it.
         undo.pop_front();
-        while (!undo.empty() && undo.front().world.empty()) {
+        while (!undo.empty() && !undo.front().world) {
             undo.pop_front();
         }
     }

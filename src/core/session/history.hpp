@@ -10,14 +10,19 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace wh::session {
 
+struct RememberedWorld; // session/snapshot.hpp
+// A remembered world, shared by whatever keeps it and never changed.
+using WorldPtr = std::shared_ptr<const RememberedWorld>;
+
 struct HistoryLimits {
     size_t undoSteps = 100;                // steps kept for undo, and as many for redo
-    size_t undoBytes = size_t{20} << 20;   // snapshots of undo and redo together
+    size_t undoBytes = size_t{20} << 20;   // worlds of undo and redo together
     uint64_t keyframeEvery = 8;            // passes between keyframes
     uint64_t rewindPasses = 64000 / 16;    // how far back rewinding reaches: 64 seconds
     size_t rewindBytes = size_t{48} << 20; // keyframes and the rewound pass's neighbours
@@ -39,7 +44,7 @@ struct Recorded {
 
 // A world put by for undo or redo.
 struct Step {
-    std::vector<uint8_t> world; // a snapshot; empty for a step rebuilt from the step before it
+    WorldPtr world; // null for a step rebuilt from the step before it
     uint64_t passes = 0;
     uint64_t event = 0;    // how much of the timeline had happened when it was taken
     uint64_t timeline = 0; // the timeline it belongs to
@@ -55,7 +60,7 @@ struct Step {
 struct Keyframe {
     uint64_t passes = 0;
     uint64_t event = 0; // the first event after it
-    std::vector<uint8_t> world;
+    WorldPtr world;
     Journal::Mark journal; // the making of its world
 };
 
@@ -76,6 +81,8 @@ struct History {
     uint64_t outsideChanges = 0;
 
     uint64_t endEvent() const { return firstEvent + events.size(); }
+    // The bytes each limit holds: a world counts what it does not share with the world before it
+    // in its list (session/snapshot.hpp's bytesBeyond), so a tile kept by many counts once.
     size_t undoBytes() const;
     // What was done since the newest undo step, when that step can make the next one: it was
     // taken in this pass of this timeline, nothing was worked or changed from outside since, and
@@ -83,7 +90,7 @@ struct History {
     std::optional<std::vector<Recorded>> sinceLastStep(uint64_t passes) const;
     size_t rewindBytes() const;
     // The whole past forgotten: a new timeline starts at a keyframe of the world now.
-    void restartTimeline(std::vector<uint8_t> world, uint64_t passes, Journal::Mark journal);
+    void restartTimeline(WorldPtr world, uint64_t passes, Journal::Mark journal);
     // Drops what falls outside the limits, oldest first; a step that later steps are rebuilt
     // from stays, no longer undoable, as long as they do.
     void trimUndo();

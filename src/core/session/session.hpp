@@ -122,8 +122,9 @@ public:
     bool rewindTo(uint64_t pass);
 
 private:
-    // The world now as the session's own memory keeps it (smaller than a save's snapshot).
-    std::vector<uint8_t> remembered() const;
+    // The world now as the session's own memory keeps it, sharing what it can with the world
+    // kept before it.
+    WorldPtr remembered() const;
     // Whether the input begins a new thing the player does, rather than carrying one on.
     bool beginsStep(const Input& input) const;
     void remember(Recorded r);

@@ -4,12 +4,15 @@
 // the surface as runs where it is as the level left it. Reading checks every length, every
 // value a rule would index with and every fraction against what play can make (the limits the
 // inputs keep, so whatever world the writer is given reads back), builds a whole new world and
-// only then hands it over.
+// only then hands it over. A save is written from a remembered world and read into one: its
+// fields are the bytes that follow the surface, which comes first of them all.
 #include "session/snapshot.hpp"
 
 #include "app/fields.hpp"
+#include "app/pixelruns.hpp"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -37,21 +40,14 @@ static_assert(size_t{2} * kPlayfieldPixelsW * kPlayfieldPixelsH * kPixelRunBytes
                   size_t{kRockSlots} * kRockFields * kMaxNumberBytes + kRoomForTheRest <=
               kMaxSnapshotBytes);
 
-// Pixels compared at once while a run goes on: one cache line of colour values.
-constexpr size_t kRunBlock = 16;
-// Room the writer takes at the start: a typical world's snapshot fits.
+// Room a save's bytes take at the start: a typical world's fits.
 constexpr size_t kTypicalBytes = size_t{1} << 20;
 
+// Numbers, fractions, flags and texts appended to `out`.
 class Writer {
 public:
-    Writer() { out_.reserve(kTypicalBytes); }
-    void unsignedInt(uint64_t v) {
-        while (v >= 0x80) {
-            out_.push_back(static_cast<uint8_t>(v | 0x80));
-            v >>= 7;
-        }
-        out_.push_back(static_cast<uint8_t>(v));
-    }
+    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+    void unsignedInt(uint64_t v) { appendNumber(out_, v); }
     // Zigzag: small negative numbers stay short.
     void integer(int64_t v) {
         unsignedInt((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
@@ -63,73 +59,15 @@ public:
         unsignedInt(s.size());
         out_.insert(out_.end(), s.begin(), s.end());
     }
-    // Runs of one colour: the run's length less one, then the colour.
+    // Runs of one colour over n pixels.
     void colours(const Colour* p, size_t n) {
-        size_t i = 0;
-        while (i < n) {
-            const Colour c = p[i];
-            size_t j = i + 1;
-            // A block at a time through long runs (the sky, the black beyond the level), then
-            // pixel by pixel to the run's end.
-            while (n - j >= kRunBlock) {
-                bool same = true;
-                for (size_t k = 0; k < kRunBlock; ++k) {
-                    same &= p[j + k] == c;
-                }
-                if (!same) {
-                    break;
-                }
-                j += kRunBlock;
-            }
-            while (j < n && p[j] == c) {
-                ++j;
-            }
-            unsignedInt(j - i - 1);
-            unsignedInt(static_cast<uint32_t>(p[i]));
-            i = j;
-        }
-    }
-    // Runs where the pixels are as `level` has them, and runs of one colour where they are not:
-    // the length less one, doubled, plus 1 for a colour run, whose colour follows.
-    void coloursAgainst(const Colour* p, const Colour* level, size_t n) {
-        size_t i = 0;
-        while (i < n) {
-            size_t j = i + 1;
-            if (p[i] == level[i]) {
-                while (n - j >= kRunBlock) {
-                    bool same = true;
-                    for (size_t k = 0; k < kRunBlock; ++k) {
-                        same &= p[j + k] == level[j + k];
-                    }
-                    if (!same) {
-                        break;
-                    }
-                    j += kRunBlock;
-                }
-                while (j < n && p[j] == level[j]) {
-                    ++j;
-                }
-                unsignedInt((j - i - 1) << 1);
-                i = j;
-                continue;
-            }
-            const Colour c = p[i];
-            while (j < n && p[j] == c && p[j] != level[j]) {
-                ++j;
-            }
-            unsignedInt(((j - i - 1) << 1) | 1);
-            unsignedInt(static_cast<uint32_t>(c));
-            i = j;
-        }
-    }
-    // Exactly as large as it is: the history holds hundreds of these.
-    std::vector<uint8_t> take() {
-        out_.shrink_to_fit();
-        return std::move(out_);
+        ColourRuns runs(out_);
+        runs.add(p, n);
+        runs.finish();
     }
 
 private:
-    std::vector<uint8_t> out_;
+    std::vector<uint8_t>& out_;
 };
 
 class Reader {
@@ -236,6 +174,8 @@ public:
         at_ += bytes.size();
     }
     bool done() const { return at_ == in_.size(); }
+    // The bytes not read yet.
+    std::span<const uint8_t> rest() const { return in_.subspan(at_); }
 
 private:
     [[noreturn]] static void outOfRange(std::string_view what) {
@@ -294,8 +234,7 @@ OwnLevelPtr readOwnLevel(Reader& r) {
 // an unsigned one as it is, a fraction as its bits, a text by its length and then its bytes.
 class WriteFields {
 public:
-    WriteFields(Writer& w, PixelCoding coding, const OwnLevelPtr& level)
-        : w_(w), coding_(coding), level_(level) {}
+    explicit WriteFields(Writer& w) : w_(w) {}
 
     template <typename F> void integer(std::string_view, F&& field, const FieldRules&) {
         const auto v = valueOf(field);
@@ -314,31 +253,18 @@ public:
             w_.text(s);
         }
     }
-    void pixels(const Playfield& p) {
-        w_.unsignedInt(static_cast<uint8_t>(coding_));
-        if (coding_ == PixelCoding::againstLevel) {
-            const Backdrop b = backdropFor(level_);
-            std::array<Colour, kPlayfieldPixelsW> row;
-            for (int y = 0; y < kPlayfieldPixelsH; ++y) {
-                w_.coloursAgainst(p.row(y), clearedRow(b, y, row), kPlayfieldPixelsW);
-            }
-        } else {
-            w_.colours(p.pixels().data(), p.pixels().size());
-        }
-    }
-    void ownLevel(const OwnLevelPtr&) {} // written first
+    // The surface is kept as a frame, the level picture shared: both are written apart.
+    void pixels(const Playfield&) {}
+    void ownLevel(const OwnLevelPtr&) {}
 
 private:
     Writer& w_;
-    PixelCoding coding_;
-    const OwnLevelPtr& level_;
 };
 
 // Reads each field back within its rules, naming it in the message when it is not.
 class ReadFields {
 public:
-    ReadFields(Reader& r, uint64_t version, std::vector<Colour>& pixels, const OwnLevelPtr& level)
-        : r_(r), version_(version), pixels_(pixels), level_(level) {}
+    ReadFields(Reader& r, uint64_t version) : r_(r), version_(version) {}
 
     template <typename F> void integer(std::string_view, F&& field, const FieldRules& rules) {
         using T = ValueOf<F>;
@@ -391,24 +317,9 @@ public:
             all.push_back(r_.text(rules.what));
         }
     }
-    void pixels(Playfield& p) {
-        pixels_.resize(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
-        const uint64_t coding = r_.unsignedInt();
-        if (coding == static_cast<uint8_t>(PixelCoding::againstLevel)) {
-            const Backdrop b = backdropFor(level_);
-            std::array<Colour, kPlayfieldPixelsW> row;
-            for (int y = 0; y < kPlayfieldPixelsH; ++y) {
-                r_.coloursAgainst(pixels_.data() + static_cast<size_t>(y) * kPlayfieldPixelsW,
-                                  clearedRow(b, y, row), kPlayfieldPixelsW);
-            }
-        } else if (coding == static_cast<uint8_t>(PixelCoding::whole)) {
-            r_.colours(pixels_.data(), pixels_.size());
-        } else {
-            Reader::fail("the save's pixels are written in a way this game does not know");
-        }
-        p.restorePixels(pixels_);
-    }
-    void ownLevel(OwnLevelPtr&) {} // read first
+    // Recalled from the frame, and the picture shared.
+    void pixels(Playfield&) {}
+    void ownLevel(OwnLevelPtr&) {}
 
 private:
     // A field added after the save was written is not in it.
@@ -419,27 +330,108 @@ private:
 
     Reader& r_;
     uint64_t version_;
-    std::vector<Colour>& pixels_;
-    const OwnLevelPtr& level_;
 };
+
+SurfaceLevel surfaceLevelOf(const OwnLevelPtr& level) {
+    return {backdropFor(level), level};
+}
+
+// A whole surface's pixels, kept from one use to the next: writing or reading a save's surface
+// needs them all at once.
+std::vector<Colour>& wholeSurface() {
+    thread_local std::vector<Colour> pixels(static_cast<size_t>(kPlayfieldPixelsW) *
+                                            kPlayfieldPixelsH);
+    return pixels;
+}
+
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
 
 } // namespace
 
-std::vector<uint8_t> takeSnapshot(const Game& g, uint64_t passes, PixelCoding coding) {
-    Writer w;
-    for (const char c : kSaveFormat) {
-        w.unsignedInt(static_cast<uint8_t>(c));
-    }
-    w.unsignedInt(0); // the name's end
-    w.unsignedInt(kSaveVersion);
-    w.unsignedInt(passes);
-    writeOwnLevel(w, g.ownLevel);
-    WriteFields fields(w, coding, g.ownLevel);
+RememberedWorld::RememberedWorld() : serial(nextSerial()) {}
+
+RememberedWorld rememberWorld(const Game& g, uint64_t passes) {
+    RememberedWorld w;
+    w.passes = passes;
+    w.level = g.ownLevel;
+    w.surface = g.picground.keep(surfaceLevelOf(g.ownLevel));
+    // Written where the room stays, then copied exactly as large as it is: the history holds
+    // thousands of these.
+    thread_local std::vector<uint8_t> scratch;
+    scratch.clear();
+    Writer out(scratch);
+    WriteFields fields(out);
     visitFields(fields, g);
-    return w.take();
+    w.fields.assign(scratch.begin(), scratch.end());
+    return w;
 }
 
-void restoreSnapshot(std::span<const uint8_t> bytes, Game& into, uint64_t& passes) {
+void recallWorld(const RememberedWorld& w, Game& into, uint64_t& passes) {
+    // The new world's fields are read aside and handed over whole, so a bad byte leaves `into`
+    // alone. The place they are read into is kept from one recall to the next: a rewind recalls
+    // every frame. Fields of an older save are read into a new world, so those it does not hold
+    // keep what a new game gives them.
+    thread_local std::unique_ptr<World> aside;
+    if (!aside || w.version < kSaveVersion) {
+        aside = std::make_unique<World>();
+    }
+    Game& g = aside->game;
+    Reader r(w.fields);
+    ReadFields fields(r, w.version);
+    visitFields(fields, g);
+    if (!r.done()) {
+        Reader::fail("the save has bytes past its end");
+    }
+    g.ownLevel = w.level;
+    g.picground.setBackdrop(backdropFor(g.ownLevel));
+    // The pixels now in `into` are what the frame is painted over, where it differs.
+    g.picground.swapSurface(into.picground);
+    g.picground.recall(w.surface);
+    g.sounds.clear(); // a world restored has made no sound yet
+    std::swap(into, g);
+    passes = w.passes;
+}
+
+std::vector<uint8_t> writeSnapshot(const RememberedWorld& w, PixelCoding coding,
+                                   const Colour* pixels) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kTypicalBytes);
+    Writer out(bytes);
+    for (const char c : kSaveFormat) {
+        out.unsignedInt(static_cast<uint8_t>(c));
+    }
+    out.unsignedInt(0); // the name's end
+    out.unsignedInt(w.version);
+    out.unsignedInt(w.passes);
+    writeOwnLevel(out, w.level);
+    // The surface, the first of the fields.
+    out.unsignedInt(static_cast<uint8_t>(coding));
+    if (pixels == nullptr) {
+        std::vector<Colour>& painted = wholeSurface();
+        w.surface->paint(painted.data(), nullptr, TileMarks{});
+        pixels = painted.data();
+    }
+    if (coding == PixelCoding::againstLevel) {
+        const Backdrop b = backdropFor(w.level);
+        std::array<Colour, kPlayfieldPixelsW> row;
+        for (int y = 0; y < kPlayfieldPixelsH; ++y) {
+            RunsAgainstLevel runs(bytes);
+            runs.add(pixels + static_cast<size_t>(y) * kPlayfieldPixelsW, clearedRow(b, y, row),
+                     kPlayfieldPixelsW);
+            runs.finish();
+        }
+    } else {
+        out.colours(pixels, static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
+    }
+    bytes.insert(bytes.end(), w.fields.begin(), w.fields.end());
+    bytes.shrink_to_fit();
+    return bytes;
+}
+
+RememberedWorld readSnapshot(std::span<const uint8_t> bytes) {
     if (bytes.size() > kMaxSnapshotBytes) {
         Reader::fail("the save is larger than any world");
     }
@@ -452,28 +444,58 @@ void restoreSnapshot(std::span<const uint8_t> bytes, Game& into, uint64_t& passe
         Reader::fail("the save is of version " + std::to_string(version) + "; this game reads " +
                      std::to_string(kSaveVersion) + " and older");
     }
-    // The new world is built aside and handed over whole, so a bad byte leaves `into` alone. The
-    // place it is built in is kept from one restore to the next: a rewind restores every frame,
-    // and a fresh surface each time would cost more than the decoding. An older save starts
-    // from a new world, so the fields it does not hold keep what a new game gives them.
-    thread_local std::unique_ptr<World> aside;
-    thread_local std::vector<Colour> pixels;
-    if (!aside || version < kSaveVersion) {
-        aside = std::make_unique<World>();
+    RememberedWorld w;
+    w.version = version;
+    w.passes = r.unsignedInt();
+    w.level = readOwnLevel(r);
+    // The surface, the first of the fields, made a frame of its own.
+    std::vector<Colour>& pixels = wholeSurface();
+    const uint64_t coding = r.unsignedInt();
+    if (coding == static_cast<uint8_t>(PixelCoding::againstLevel)) {
+        const Backdrop b = backdropFor(w.level);
+        std::array<Colour, kPlayfieldPixelsW> row;
+        for (int y = 0; y < kPlayfieldPixelsH; ++y) {
+            r.coloursAgainst(pixels.data() + static_cast<size_t>(y) * kPlayfieldPixelsW,
+                             clearedRow(b, y, row), kPlayfieldPixelsW);
+        }
+    } else if (coding == static_cast<uint8_t>(PixelCoding::whole)) {
+        r.colours(pixels.data(), pixels.size());
+    } else {
+        Reader::fail("the save's pixels are written in a way this game does not know");
     }
-    World* w = aside.get();
-    Game& g = w->game;
-    w->passes = r.unsignedInt();
-    g.ownLevel = readOwnLevel(r);
-    ReadFields fields(r, version, pixels, g.ownLevel);
-    visitFields(fields, g);
-    g.picground.setBackdrop(backdropFor(g.ownLevel));
-    if (!r.done()) {
-        Reader::fail("the save has bytes past its end");
+    TileMarks every;
+    every.markAll();
+    w.surface = SurfaceFrame::keep(pixels.data(), surfaceLevelOf(w.level), nullptr, every);
+    const std::span<const uint8_t> rest = r.rest();
+    w.fields.assign(rest.begin(), rest.end());
+    return w;
+}
+
+std::vector<uint8_t> takeSnapshot(const Game& g, uint64_t passes, PixelCoding coding) {
+    // The surface was kept just now: its pixels are the frame's.
+    const RememberedWorld w = rememberWorld(g, passes);
+    return writeSnapshot(w, coding, g.picground.pixels().data());
+}
+
+void restoreSnapshot(std::span<const uint8_t> bytes, Game& into, uint64_t& passes) {
+    recallWorld(readSnapshot(bytes), into, passes);
+}
+
+size_t bytesBeyond(const RememberedWorld& w, const RememberedWorld* other) {
+    if (other == &w) {
+        return 0;
     }
-    g.sounds.clear(); // a world restored has made no sound yet
-    std::swap(into, g);
-    passes = w->passes;
+    const uint64_t against = other != nullptr ? other->serial : 0;
+    if (w.bytesAgainst != against) {
+        size_t n = sizeof(RememberedWorld) + w.fields.capacity() +
+                   w.surface->bytesBeyond(other != nullptr ? other->surface.get() : nullptr);
+        if (w.level && (other == nullptr || other->level != w.level)) {
+            n += w.level->pixels.capacity() * sizeof(Colour);
+        }
+        w.bytesAgainst = against;
+        w.bytes = n;
+    }
+    return w.bytes;
 }
 
 } // namespace wh::session

@@ -33,8 +33,8 @@ std::vector<uint8_t> Session::snapshot() const {
     return takeSnapshot(*g_, passes_);
 }
 
-std::vector<uint8_t> Session::remembered() const {
-    return takeSnapshot(*g_, passes_, PixelCoding::againstLevel);
+WorldPtr Session::remembered() const {
+    return std::make_shared<const RememberedWorld>(rememberWorld(*g_, passes_));
 }
 
 void Session::restore(std::span<const uint8_t> snapshot, bool undoable, Origin from) {
@@ -195,7 +195,7 @@ void Session::settleOutsideChange() {
 
 void Session::restoreStep(const Step& step) {
     uint64_t passes = 0;
-    restoreSnapshot(step.world, *g_, passes);
+    recallWorld(*step.world, *g_, passes);
     passes_ = passes;
     lastInput_.reset();
 }
@@ -203,7 +203,7 @@ void Session::restoreStep(const Step& step) {
 void Session::rebuildStep(const Step& step) {
     History& h = *history_;
     size_t base = h.undo.size();
-    while (base > 0 && h.undo[base - 1].world.empty()) {
+    while (base > 0 && !h.undo[base - 1].world) {
         --base;
     }
     restoreStep(h.undo[base - 1]);
@@ -233,16 +233,15 @@ bool Session::undo() {
     settleOutsideChange();
     History& h = *history_;
     // A step without a world is made from the nearest step before it that has one.
-    if (h.undo.back().world.empty() &&
-        std::none_of(h.undo.begin(), h.undo.end(),
-                     [](const Step& s) { return !s.world.empty(); })) {
+    if (!h.undo.back().world && std::none_of(h.undo.begin(), h.undo.end(),
+                                             [](const Step& s) { return s.world != nullptr; })) {
         h.undo.clear();
         return false;
     }
     Step now = worldStep();
     const Step back = std::move(h.undo.back());
     h.undo.pop_back();
-    if (back.world.empty()) {
+    if (!back.world) {
         rebuildStep(back);
     } else {
         restoreStep(back);
@@ -289,7 +288,7 @@ bool Session::rewindTo(uint64_t pass) {
     History& h = *history_;
     uint64_t cut = 0; // the first event of the dropped future
     if (const auto it = h.rebuilt.find(pass); it != h.rebuilt.end()) {
-        restoreSnapshot(it->second.world, *g_, passes_);
+        recallWorld(*it->second.world, *g_, passes_);
         journal_->returnTo(it->second.journal);
         cut = it->second.event;
     } else {
@@ -299,7 +298,7 @@ bool Session::rewindTo(uint64_t pass) {
             --k;
         }
         const Keyframe& key = h.keyframes[k];
-        restoreSnapshot(key.world, *g_, passes_);
+        recallWorld(*key.world, *g_, passes_);
         journal_->returnTo(key.journal);
         h.rebuilt.clear();
         rerunning_ = true;
