@@ -1,7 +1,8 @@
 // The window's frame in the real front end under SDL's dummy video driver: a frame draws only
 // what changed, and the window then shows just what drawing all of it shows, through play that
-// changes the view, the panel, the overlays and the palette, at a whole factor, between factors,
-// with the palette's strip and with its drawer; the view in it is the picture enlarged sharply.
+// changes the view, the panel, the brush's ring, the overlays and the palette, at a whole factor,
+// between factors, with the palette's strip and with its drawer; the view in it is the picture
+// enlarged sharply.
 #include "front/sharpscale.hpp"
 #include "front/shell.hpp"
 #include "front_events.hpp"
@@ -92,8 +93,12 @@ TEST(Frame, DrawingOnlyWhatChangedShowsWhatDrawingAllShows) {
             {26, [] { pushText("p"); }}, // paused: the panel shows on the picture
             {28, [&] { pushMove(windowX(shell, 60), windowY(shell, 60)); }},
             {30, [] { pushText("p"); }},
+            {32, [] { pushPress(SDLK_F6); }}, // the brush: its ring follows the pointer
+            {33, [&] { pushMove(windowX(shell, 300), windowY(shell, 250)); }},
+            {35, [&] { pushMove(windowX(shell, 330), windowY(shell, 240)); }},
+            {37, [] { pushPress(SDLK_F6); }},
         };
-        for (int pass = 0; pass < 34; ++pass) {
+        for (int pass = 0; pass < 39; ++pass) {
             for (const auto& [when, step] : steps) {
                 if (when == pass) {
                     step();

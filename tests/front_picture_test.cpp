@@ -1,11 +1,14 @@
-// The picture's enlargement to its place and the picture's changes, with no window: whole factors
+// The picture's enlargement to its place and the view's changes, with no window: whole factors
 // give every picture pixel a square block; between them the place is the picture enlarged by the
 // sharp factor, nearest pixel, then shrunk bilinearly, as worked out here independently; a part
 // worked out alone is that part of the whole; a change reaches no place pixel outside the reach
-// told for it; the changed tiles cover every changed pixel and nothing else.
-#include "front/picturediff.hpp"
+// told for it; the view kept is the one the game composes, and its changed tiles cover every
+// changed pixel and nothing else.
 #include "front/sharpscale.hpp"
+#include "frontkit/viewchanges.hpp"
 
+#include "app/playfield.hpp"
+#include "app/view.hpp"
 #include "app/window.hpp"
 
 #include <gtest/gtest.h>
@@ -15,11 +18,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 namespace wh::front {
 namespace {
+
+using frontkit::ViewChanges;
 
 constexpr int kW = kViewPixelsW;
 constexpr int kH = kViewPixelsH;
@@ -214,50 +220,96 @@ TEST(SharpScale, AChangeReachesNoFurtherThanItsReach) {
     }
 }
 
-TEST(PictureDiff, TheFirstPictureIsNewEverywhereAndAStillOneHasNoChanges) {
-    const std::vector<Colour> p = testPicture(5);
-    PictureDiff diff;
-    const std::vector<ViewRect> first = diff.take(p.data());
+// A playfield of noise, so that every pixel of the view tells where it came from.
+std::unique_ptr<Game> noisyWorld(uint32_t seed) {
+    auto g = std::make_unique<Game>();
+    std::mt19937 rng(seed);
+    std::vector<Colour> pixels(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
+    for (Colour& c : pixels) {
+        c = static_cast<Colour>(rng() & 0xFFFFFF);
+    }
+    g->picground.restorePixels(pixels);
+    return g;
+}
+
+std::vector<Colour> composed(const Game& g) {
+    std::vector<Colour> v(static_cast<size_t>(kW) * kH);
+    composeView(g, v.data());
+    return v;
+}
+
+// Wherever the camera stands, on the playfield, past any of its edges or far off it, in whole
+// pixels or between them, the view kept is the view the game composes.
+TEST(ViewChanges, TheViewIsWhatTheGameComposesWhereverTheCameraStands) {
+    const std::unique_ptr<Game> g = noisyWorld(7);
+    ViewChanges changes;
+    const float px = kTwipsPerPixel;
+    const std::pair<float, float> placements[] = {
+        {0, 0},
+        {-1000 * px, 0},
+        {300 * px, 100 * px},                       // the background above and left
+        {-(kPlayfieldPixelsW - 800) * px, -px},     // the right edge just reached
+        {-(kPlayfieldPixelsW - 100) * px, 50 * px}, // past the right edge, below the top
+        {-7.5f, -22.5f},                            // between pixels
+        {-2000 * px + 3, -30 * px},                 // the bottom rows past the playfield
+        {1e6f, 1e6f},                               // nowhere near it
+        {0, 0},                                     // and back
+    };
+    for (const auto& [left, top] : placements) {
+        g->picground.Left = left;
+        g->picground.Top = top;
+        changes.update(*g);
+        const std::vector<Colour> want = composed(*g);
+        ASSERT_EQ(std::memcmp(changes.view(), want.data(), want.size() * sizeof(Colour)), 0)
+            << "at " << left << ", " << top;
+    }
+}
+
+// Random drawing on the playfield and a camera that moves now and then: every changed view pixel
+// lies in exactly one rectangle, every tile of a rectangle changed, and nothing is told when
+// nothing changed. The first update tells all of the view.
+TEST(ViewChanges, ChangedTilesCoverEveryChangeAndNoStillTile) {
+    const std::unique_ptr<Game> g = noisyWorld(8);
+    g->picground.Left = -400 * static_cast<float>(kTwipsPerPixel);
+    ViewChanges changes;
+    const std::vector<ViewRect> first = changes.update(*g);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].w, kW);
     EXPECT_EQ(first[0].h, kH);
-    EXPECT_TRUE(diff.take(p.data()).empty());
-    diff.forget();
-    EXPECT_EQ(diff.take(p.data()).size(), 1u);
-}
-
-// Random changes, from single pixels at the corners to long spans: every changed pixel lies in
-// exactly one rectangle, each rectangle holds a change in every tile row it spans, and the
-// picture taken is the one shown after.
-TEST(PictureDiff, ChangedTilesCoverEveryChangeAndNoStillTile) {
-    std::vector<Colour> p = testPicture(6);
-    PictureDiff diff;
-    diff.take(p.data());
-    std::mt19937 rng(6);
+    EXPECT_TRUE(changes.update(*g).empty());
+    std::mt19937 rng(8);
     for (int round = 0; round < 60; ++round) {
-        const std::vector<Colour> before = p;
+        const std::vector<Colour> before(changes.view(),
+                                         changes.view() + static_cast<size_t>(kW) * kH);
+        if (round % 10 == 9) {
+            g->picground.Left -= static_cast<float>(rng() % 3) * kTwipsPerPixel;
+        }
         const int edits = 1 + static_cast<int>(rng() % 12);
         for (int e = 0; e < edits; ++e) {
+            // Corners of the view now and then, else anywhere in it; dots and lines.
             int x = static_cast<int>(rng() % kW);
             int y = static_cast<int>(rng() % kH);
             if (e == 0 && round % 4 == 0) {
-                x = round % 8 < 4 ? 0 : kW - 1; // the picture's corners
+                x = round % 8 < 4 ? 0 : kW - 1;
                 y = round % 16 < 8 ? 0 : kH - 1;
             }
-            const int span = e % 3 == 0 ? 1 + static_cast<int>(rng() % 300) : 1;
-            for (int i = x; i < std::min(kW, x + span); ++i) {
-                p[static_cast<size_t>(y) * kW + i] ^= 1;
+            const double tx = (x + 0.5) * kTwipsPerPixel - g->picground.Left;
+            const double ty = (y + 0.5) * kTwipsPerPixel - g->picground.Top;
+            const auto colour = static_cast<Colour>(rng() & 0xFFFFFF);
+            if (e % 3 == 0) {
+                g->picground.Line(tx, ty, tx + static_cast<double>(rng() % 300) * kTwipsPerPixel,
+                                  ty, colour);
+            } else {
+                g->picground.PSet(tx, ty, colour);
             }
         }
-        std::vector<uint8_t> changed(p.size(), 0);
-        for (size_t i = 0; i < p.size(); ++i) {
-            changed[i] = p[i] != before[i];
-        }
-        const std::vector<ViewRect> rects = diff.take(p.data());
-        std::vector<uint8_t> covered(p.size(), 0);
+        const std::vector<ViewRect> rects = changes.update(*g);
+        const std::vector<Colour> want = composed(*g);
+        ASSERT_EQ(std::memcmp(changes.view(), want.data(), want.size() * sizeof(Colour)), 0);
+        std::vector<uint8_t> covered(want.size(), 0);
         for (const ViewRect& r : rects) {
-            ASSERT_EQ(r.x % PictureDiff::kTileW, 0);
-            ASSERT_EQ(r.y % PictureDiff::kTileH, 0);
+            ASSERT_EQ(r.x % ViewChanges::kTileW, 0);
+            ASSERT_EQ(r.y % ViewChanges::kTileH, 0);
             ASSERT_LE(r.x + r.w, kW);
             ASSERT_LE(r.y + r.h, kH);
             for (int y = r.y; y < r.y + r.h; ++y) {
@@ -266,24 +318,23 @@ TEST(PictureDiff, ChangedTilesCoverEveryChangeAndNoStillTile) {
                     covered[static_cast<size_t>(y) * kW + x] = 1;
                 }
             }
-            // No tile of it is still.
-            for (int ty = r.y; ty < r.y + r.h; ty += PictureDiff::kTileH) {
-                for (int tx = r.x; tx < r.x + r.w; tx += PictureDiff::kTileW) {
+            for (int ty = r.y; ty < r.y + r.h; ty += ViewChanges::kTileH) {
+                for (int tx = r.x; tx < r.x + r.w; tx += ViewChanges::kTileW) {
                     bool any = false;
-                    for (int y = ty; y < std::min(ty + PictureDiff::kTileH, kH); ++y) {
-                        for (int x = tx; x < std::min(tx + PictureDiff::kTileW, kW); ++x) {
-                            any = any || changed[static_cast<size_t>(y) * kW + x];
+                    for (int y = ty; y < ty + ViewChanges::kTileH; ++y) {
+                        for (int x = tx; x < tx + ViewChanges::kTileW; ++x) {
+                            const size_t i = static_cast<size_t>(y) * kW + x;
+                            any = any || want[i] != before[i];
                         }
                     }
                     ASSERT_TRUE(any) << "a still tile at " << tx << "," << ty;
                 }
             }
         }
-        for (size_t i = 0; i < p.size(); ++i) {
-            ASSERT_TRUE(!changed[i] || covered[i]) << "missed " << i % kW << "," << i / kW;
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_TRUE(want[i] == before[i] || covered[i]) << "missed " << i % kW << "," << i / kW;
         }
-        ASSERT_EQ(std::memcmp(diff.shown(), p.data(), p.size() * sizeof(Colour)), 0);
-        ASSERT_TRUE(diff.take(p.data()).empty());
+        ASSERT_TRUE(changes.update(*g).empty());
     }
 }
 

@@ -214,14 +214,45 @@ void Screen::viewPositionOf(float windowX, float windowY, float& viewX, float& v
     viewPositionAt(place_, windowX * outputPerWindowX_, windowY * outputPerWindowY_, viewX, viewY);
 }
 
-Colour* Screen::picture() {
+const Colour* Screen::picture() {
     SDL_RenderFlush(pictureRenderer_);
     return picture_.data();
 }
 
 void Screen::redrawWhole() {
     whole_ = true;
-    diff_.forget();
+    rescaleAll_ = true;
+    view_.forget(); // the picture is made again from all of the view
+}
+
+// The picture is the view wherever its renderer has not drawn: the view's changes are copied in,
+// and so is the view under what was drawn last time, which is drawn again if it is still there.
+void Screen::beginPicture(const Game& g) {
+    const auto copyView = [this](const ViewRect& r) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const size_t at = static_cast<size_t>(y) * kViewPixelsW + static_cast<size_t>(r.x);
+            std::memcpy(picture_.data() + at, view_.view() + at,
+                        static_cast<size_t>(r.w) * sizeof(Colour));
+        }
+        pictureChanges_.push_back(r);
+    };
+    SDL_RenderFlush(pictureRenderer_);
+    for (const ViewRect& r : view_.update(g)) {
+        copyView(r);
+    }
+    drawnOverBefore_.swap(drawnOver_);
+    drawnOver_.clear();
+    for (const ViewRect& r : drawnOverBefore_) {
+        copyView(r);
+    }
+}
+
+void Screen::drewOnPicture(const ViewRect& part) {
+    const ViewRect on = intersection(part, {0, 0, kViewPixelsW, kViewPixelsH});
+    if (on.w > 0) {
+        drawnOver_.push_back(on);
+        pictureChanges_.push_back(on);
+    }
 }
 
 bool Screen::placeTexture() {
@@ -262,7 +293,13 @@ void Screen::takePicture() {
         return;
     }
     const Colour* now = picture();
-    for (const ViewRect& changed : diff_.take(now)) {
+    std::vector<ViewRect> changes;
+    changes.swap(pictureChanges_);
+    if (rescaleAll_) {
+        rescaleAll_ = false;
+        changes.assign(1, ViewRect{0, 0, kViewPixelsW, kViewPixelsH});
+    }
+    for (const ViewRect& changed : changes) {
         const ViewRect out = sharp_.reach(changed);
         if (out.w <= 0 || out.h <= 0) {
             continue;

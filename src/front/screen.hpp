@@ -7,11 +7,12 @@
 #pragma once
 
 #include "app/colour.hpp"
+#include "app/game.hpp"
 #include "app/window.hpp"
 #include "front/drawnlayer.hpp"
-#include "front/picturediff.hpp"
 #include "front/sharpscale.hpp"
 #include "front/viewfit.hpp"
+#include "frontkit/viewchanges.hpp"
 
 #include <SDL.h>
 
@@ -39,9 +40,9 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     // The picture's renderer, a software one over picture(): the panel and the brush's ring.
     SDL_Renderer* pictureRenderer() const { return pictureRenderer_; }
-    // The picture, kViewPixelsW x kViewPixelsH colour values row by row: the view is composed
-    // into it, then the picture's renderer draws over it. Flushed: what was drawn is in it.
-    Colour* picture();
+    // The picture, kViewPixelsW x kViewPixelsH colour values row by row: the view, and what the
+    // picture's renderer drew over it. Flushed: what was drawn is in it.
+    const Colour* picture();
     // True when the window's pixels stay as drawn from one frame to the next (SDL's software
     // renderer draws into the window's own surface), so a frame draws only what changed.
     bool keepsPixels() const { return keepsPixels_; }
@@ -66,8 +67,13 @@ public:
     ViewPixel viewPixelOf(int windowX, int windowY) const;
     void viewPositionOf(float windowX, float windowY, float& viewX, float& viewY) const;
 
-    // The picture as it now is goes to its place: what changed since it was last taken is
-    // enlarged again into the place's texture, and the window will be drawn again there.
+    // A new picture: the view brought up to what `g` shows, and put back wherever the picture's
+    // renderer drew over it last time; the panel and the ring may then be drawn over it.
+    void beginPicture(const Game& g);
+    // The picture's renderer drew over `part` of it (picture pixels) since beginPicture.
+    void drewOnPicture(const ViewRect& part);
+    // The picture goes to its place: what changed in it is enlarged again into the place's
+    // texture, and the window will be drawn again there.
     void takePicture();
     // The frame to the window: the bars, the place's texture and `layers` over it in their order
     // (each after its drawing for this frame was made, none null), only where the picture or a
@@ -87,10 +93,15 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    frontkit::ViewChanges view_;
     std::vector<Colour> picture_;
     SDL_Surface* pictureSurface_ = nullptr;
     SDL_Renderer* pictureRenderer_ = nullptr;
-    PictureDiff diff_;
+    // Where the picture changed since it was last taken, and where its renderer drew over the
+    // view, this time and the time before, picture pixels.
+    std::vector<ViewRect> pictureChanges_;
+    std::vector<ViewRect> drawnOver_;
+    std::vector<ViewRect> drawnOverBefore_;
     SharpScale sharp_;
     // The picture at the place's size (streaming), in the window's pixel order where it can be.
     SDL_Texture* texture_ = nullptr;
@@ -104,6 +115,7 @@ private:
     // What the window shows, in output pixels: where a frame must draw again, or all of it.
     std::vector<ViewRect> damage_;
     bool whole_ = true;
+    bool rescaleAll_ = true; // the place's texture holds nothing of the picture
     ViewRect shownPlace_;
     WindowSize shownOutput_;
     int scale_ = 0; // --scale

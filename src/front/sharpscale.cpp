@@ -1,6 +1,7 @@
 // The sharp enlargement (see sharpscale.hpp): per axis, where each place pixel's centre falls in
 // the picture enlarged by the sharp factor, and so which one or two picture pixels it blends;
-// then rows worked out from those tables, a row that reads the same as the one above copied.
+// then picture rows brought across to the place's width and mixed down it, a place row that reads
+// the same as the one above copied.
 #include "front/sharpscale.hpp"
 
 #include "app/window.hpp"
@@ -30,36 +31,69 @@ template <PixelOrder order> inline uint32_t stored(uint32_t p) {
     return p | 0xFF000000u;
 }
 
+struct Axes {
+    const std::vector<int16_t>& firstX;
+    const std::vector<int16_t>& secondX;
+    const std::vector<uint16_t>& weightX;
+    const std::vector<int16_t>& firstY;
+    const std::vector<int16_t>& secondY;
+    const std::vector<uint16_t>& weightY;
+};
+
+// Picture row `row` brought across to the place's columns [from, from + w), into `to`.
+void across(const uint32_t* row, int from, int w, const Axes& axes, uint32_t* to) {
+    for (int i = 0; i < w; ++i) {
+        const auto ox = static_cast<size_t>(from + i);
+        const uint32_t p = row[axes.firstX[ox]];
+        const uint32_t wx = axes.weightX[ox];
+        to[i] = wx == 0 ? p : mix(p, row[axes.secondX[ox]], wx);
+    }
+}
+
+// Each place row is one picture row brought across, or two mixed; the two last brought across are
+// kept in `scratch` (2 x out.w words), since the rows below mostly read them again, and a place
+// row that reads as the one above it is copied from it.
 template <PixelOrder order>
 void scaleRows(const Colour* picture, const ViewRect& out, uint32_t* dst, int pitch,
-               const std::vector<int16_t>& firstX, const std::vector<int16_t>& secondX,
-               const std::vector<uint16_t>& weightX, const std::vector<int16_t>& firstY,
-               const std::vector<int16_t>& secondY, const std::vector<uint16_t>& weightY) {
+               const Axes& axes, uint32_t* scratch) {
     const auto* pixels = reinterpret_cast<const uint32_t*>(picture);
+    uint32_t* slot[2] = {scratch, scratch + out.w};
+    int held[2] = {-1, -1}; // the picture row in each slot
+    const auto broughtAcross = [&](int r, int keep) -> const uint32_t* {
+        for (int k = 0; k < 2; ++k) {
+            if (held[k] == r) {
+                return slot[k];
+            }
+        }
+        const int k = held[0] == keep ? 1 : 0;
+        held[k] = r;
+        across(pixels + static_cast<size_t>(r) * kViewPixelsW, out.x, out.w, axes, slot[k]);
+        return slot[k];
+    };
     const uint32_t* above = nullptr;
     for (int j = 0; j < out.h; ++j) {
         const auto oy = static_cast<size_t>(out.y + j);
         auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
                                                 static_cast<std::ptrdiff_t>(j) * pitch);
-        if (above != nullptr && firstY[oy] == firstY[oy - 1] && secondY[oy] == secondY[oy - 1] &&
-            weightY[oy] == weightY[oy - 1]) {
+        const int r0 = axes.firstY[oy];
+        const int r1 = axes.secondY[oy];
+        const uint32_t wy = axes.weightY[oy];
+        if (above != nullptr && r0 == axes.firstY[oy - 1] && r1 == axes.secondY[oy - 1] &&
+            wy == axes.weightY[oy - 1]) {
             std::memcpy(row, above, static_cast<size_t>(out.w) * sizeof(uint32_t));
             above = row;
             continue;
         }
-        const uint32_t* a = pixels + static_cast<size_t>(firstY[oy]) * kViewPixelsW;
-        const uint32_t* b = pixels + static_cast<size_t>(secondY[oy]) * kViewPixelsW;
-        const uint32_t wy = weightY[oy];
-        for (int i = 0; i < out.w; ++i) {
-            const auto ox = static_cast<size_t>(out.x + i);
-            const int16_t c0 = firstX[ox];
-            const int16_t c1 = secondX[ox];
-            const uint32_t wx = weightX[ox];
-            uint32_t p = wx == 0 ? a[c0] : mix(a[c0], a[c1], wx);
-            if (wy != 0) {
-                p = mix(p, wx == 0 ? b[c0] : mix(b[c0], b[c1], wx), wy);
+        const uint32_t* a = broughtAcross(r0, -1);
+        if (wy == 0) {
+            for (int i = 0; i < out.w; ++i) {
+                row[i] = stored<order>(a[i]);
             }
-            row[i] = stored<order>(p);
+        } else {
+            const uint32_t* b = broughtAcross(r1, r0);
+            for (int i = 0; i < out.w; ++i) {
+                row[i] = stored<order>(mix(a[i], b[i], wy));
+            }
         }
         above = row;
     }
@@ -147,12 +181,12 @@ void SharpScale::scale(const Colour* picture, const ViewRect& out, uint32_t* dst
         out.y + out.h > height()) {
         return;
     }
+    scratch_.resize(2 * static_cast<size_t>(out.w));
+    const Axes axes{x_.first, x_.second, x_.weight, y_.first, y_.second, y_.weight};
     if (order == PixelOrder::redHigh) {
-        scaleRows<PixelOrder::redHigh>(picture, out, dst, pitch, x_.first, x_.second, x_.weight,
-                                       y_.first, y_.second, y_.weight);
+        scaleRows<PixelOrder::redHigh>(picture, out, dst, pitch, axes, scratch_.data());
     } else {
-        scaleRows<PixelOrder::asPicture>(picture, out, dst, pitch, x_.first, x_.second, x_.weight,
-                                         y_.first, y_.second, y_.weight);
+        scaleRows<PixelOrder::asPicture>(picture, out, dst, pitch, axes, scratch_.data());
     }
 }
 

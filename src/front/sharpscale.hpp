@@ -46,6 +46,7 @@ private:
     };
     Axis x_;
     Axis y_;
+    mutable std::vector<uint32_t> scratch_; // two picture rows brought across, for scale()
 };
 
 } // namespace wh::front

@@ -161,6 +161,7 @@ private:
     frontkit::Overlays overlays_;
     std::unique_ptr<OverlayPainter> painter_;
     std::unique_ptr<PaletteView> palette_; // from open() on
+    DrawnLayer panelDrawn_; // what the panel's context drew over the picture in the last frame
     frontkit::PassMeter passMeter_;
     bool screenshotDue_ = false;
     std::unique_ptr<Audio> audio_;

@@ -5,7 +5,6 @@
 #include "front/shell.hpp"
 
 #include "app/numeric.hpp"
-#include "app/view.hpp"
 #include "app/window.hpp"
 #include "front/keymap.hpp"
 #include "front/panelview.hpp"
@@ -113,6 +112,11 @@ void Shell::drawBrushOutline() {
         SDL_RenderDrawLinesF(screen_->pictureRenderer(), ring.data(),
                              static_cast<int>(ring.size()));
     }
+    const float reach = radius + 3; // the outer ring and its pixels' edges
+    const auto left = static_cast<int>(std::floor(io.MousePos.x - reach));
+    const auto top = static_cast<int>(std::floor(io.MousePos.y - reach));
+    const auto across = static_cast<int>(std::ceil(2 * reach)) + 1;
+    screen_->drewOnPicture({left, top, across, across});
 }
 
 void Shell::takeScreenshot() {
@@ -173,7 +177,7 @@ void Shell::present() {
     shownLeft_ = g.picground.Left;
     shownTop_ = g.picground.Top;
     screen_->refreshPlacement();
-    composeView(game(), screen_->picture());
+    screen_->beginPicture(game());
     if (imgui_) {
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -183,6 +187,10 @@ void Shell::present() {
         drawSaveList();
         ImGui::Render();
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+        panelDrawn_.take(ImGui::GetDrawData());
+        for (const DrawnLayer::Piece& piece : panelDrawn_.pieces()) {
+            screen_->drewOnPicture(piece.box);
+        }
     }
     if (screenshotDue_) {
         screenshotDue_ = false;
