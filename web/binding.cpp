@@ -45,10 +45,6 @@ struct Web {
     frontkit::ViewChanges gameView;
     // Where the view changed when it was last handed out: x, y, w, h each.
     std::vector<int32_t> viewChanges;
-    bool viewSeen = false;
-    uint64_t viewRevision = 0;
-    float viewLeft = 0;
-    float viewTop = 0;
     std::unique_ptr<std::ostringstream> recordText;
     std::vector<uint8_t> file; // the last save handed out
     std::unique_ptr<frontkit::Soundscape> sound;
@@ -161,21 +157,11 @@ EMSCRIPTEN_KEEPALIVE int wh_over_playfield(int px, int py) {
     return frontkit::overPlayfield(*web().game, px, py) ? 1 : 0;
 }
 
-// The view brought up to what the game shows, when the playfield was drawn on or moved since it
-// was last looked at (what the game knows): the number of rectangles where it changed since it
+// The view brought up to what the game shows: the number of rectangles where it changed since it
 // was last handed out, which wh_view_changed lists; 0 when the canvas has it all.
 EMSCRIPTEN_KEEPALIVE int wh_view_changes() {
     Web& w = web();
     w.viewChanges.clear();
-    const Playfield& field = w.game->picground;
-    if (w.viewSeen && field.revision() == w.viewRevision && field.Left == w.viewLeft &&
-        field.Top == w.viewTop) {
-        return 0;
-    }
-    w.viewSeen = true;
-    w.viewRevision = field.revision();
-    w.viewLeft = field.Left;
-    w.viewTop = field.Top;
     const Colour* now = w.gameView.view();
     for (const frontkit::ViewRect& r : w.gameView.update(*w.game)) {
         w.viewChanges.insert(w.viewChanges.end(), {r.x, r.y, r.w, r.h});

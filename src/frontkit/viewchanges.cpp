@@ -64,6 +64,13 @@ ViewChanges::ViewChanges()
 
 const std::vector<ViewRect>& ViewChanges::update(const Game& g) {
     changed_.clear();
+    const Playfield& field = g.picground;
+    if (known_ && field.revision() == revision_ && field.Left == left_ && field.Top == top_) {
+        return changed_;
+    }
+    revision_ = field.revision();
+    left_ = field.Left;
+    top_ = field.Top;
     std::fill(changedTiles_.begin(), changedTiles_.end(), known_ ? 0 : 1);
     const int64_t ox = twipsToPixel(-static_cast<double>(g.picground.Left));
     const int64_t oy = twipsToPixel(-static_cast<double>(g.picground.Top));

@@ -23,7 +23,8 @@ public:
 
     // Brings the view up to what `g` shows now, pixel for pixel what composeView makes; the
     // rectangles (view pixels, whole tiles, none overlapping) where it changed since the last
-    // call. The first call, and the first after forget(), changes all of it.
+    // call. The first call, and the first after forget(), changes all of it. A playfield neither
+    // drawn on nor moved since (what the game knows) is not read at all.
     const std::vector<ViewRect>& update(const Game& g);
     // The view's contents are no longer known to the one it is sent to: the next update tells
     // all of it.
@@ -36,6 +37,9 @@ private:
     std::vector<uint8_t> changedTiles_;
     std::vector<ViewRect> changed_;
     bool known_ = false;
+    uint64_t revision_ = 0; // the playfield's drawing calls, and its place, when last read
+    float left_ = 0;
+    float top_ = 0;
 };
 
 } // namespace wh::frontkit
