@@ -4,7 +4,6 @@
 // actions' table, the panel's layout, the sounds), as plain C calls.
 #include "app/playfield.hpp"
 #include "app/statehash.hpp"
-#include "app/view.hpp"
 #include "app/window.hpp"
 #include "files/savefile.hpp"
 #include "frontkit/actions.hpp"
@@ -15,6 +14,7 @@
 #include "frontkit/playfieldview.hpp"
 #include "frontkit/soundscape.hpp"
 #include "frontkit/status.hpp"
+#include "frontkit/viewchanges.hpp"
 #include "frontkit/welcome.hpp"
 #include "session/driver.hpp"
 #include "session/input.hpp"
@@ -40,7 +40,11 @@ constexpr uint32_t kOpaque = 0xFF000000u; // the canvas's alpha byte over a colo
 struct Web {
     session::Driver driver{files::worldFiles()};
     Game* game = &driver.game();
+    // The view as the page was last handed it, RGBA, kept from the game's view.
     std::vector<uint32_t> view = std::vector<uint32_t>(size_t{kViewPixelsW} * kViewPixelsH);
+    frontkit::ViewChanges gameView;
+    // Where the view changed when it was last handed out: x, y, w, h each.
+    std::vector<int32_t> viewChanges;
     std::unique_ptr<std::ostringstream> recordText;
     std::vector<uint8_t> file; // the last save handed out
     std::unique_ptr<frontkit::Soundscape> sound;
@@ -153,14 +157,33 @@ EMSCRIPTEN_KEEPALIVE int wh_over_playfield(int px, int py) {
     return frontkit::overPlayfield(*web().game, px, py) ? 1 : 0;
 }
 
-// The 800 x 600 view as RGBA bytes, ready for the canvas.
-EMSCRIPTEN_KEEPALIVE const uint32_t* wh_view() {
+// The view brought up to what the game shows: the number of rectangles where it changed since it
+// was last handed out, which wh_view_changed lists; 0 when the canvas has it all.
+EMSCRIPTEN_KEEPALIVE int wh_view_changes() {
     Web& w = web();
-    composeView(*w.game, reinterpret_cast<Colour*>(w.view.data()));
-    for (uint32_t& p : w.view) {
-        p |= kOpaque;
+    w.viewChanges.clear();
+    const Colour* now = w.gameView.view();
+    for (const frontkit::ViewRect& r : w.gameView.update(*w.game)) {
+        w.viewChanges.insert(w.viewChanges.end(), {r.x, r.y, r.w, r.h});
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const size_t row = static_cast<size_t>(y) * kViewPixelsW;
+            for (size_t i = row + static_cast<size_t>(r.x);
+                 i < row + static_cast<size_t>(r.x + r.w); ++i) {
+                w.view[i] = static_cast<uint32_t>(now[i]) | kOpaque;
+            }
+        }
     }
-    return w.view.data();
+    return static_cast<int>(w.viewChanges.size() / 4);
+}
+
+// The rectangles wh_view_changes found, view pixels: x, y, w, h each.
+EMSCRIPTEN_KEEPALIVE const int32_t* wh_view_changed() {
+    return web().viewChanges.data();
+}
+
+// The 800 x 600 view as RGBA bytes, ready for the canvas, as wh_view_changes last handed it out.
+EMSCRIPTEN_KEEPALIVE const uint32_t* wh_view() {
+    return web().view.data();
 }
 
 // The state hash as the runner prints it.

@@ -14,8 +14,9 @@ export class Overlays {
   }
 
   draw() {
+    // Only what differs is written, so a still page costs the browser no styling.
     const status = document.getElementById("status");
-    status.hidden = !this.status;
+    if (status.hidden === this.status) status.hidden = !this.status;
     if (this.status) {
       const w = this.page.w;
       const pass = w._wh_replaying() || w._wh_replay_end() !== 0 ? w._wh_passes() : -1;
@@ -25,8 +26,9 @@ export class Overlays {
     const stats = document.getElementById("stats");
     if (!stats.hidden) {
       const m = this.meter.last;
-      stats.textContent = this.page.str(this.page.w._wh_stats(m ? 1 : 0, m ? m.perSecond : 0,
+      const text = this.page.str(this.page.w._wh_stats(m ? 1 : 0, m ? m.perSecond : 0,
         m ? m.meanMs : 0, m ? m.worstMs : 0));
+      if (stats.textContent !== text) stats.textContent = text;
     }
     const circle = document.getElementById("brush-circle");
     const showCircle = this.page.brush && this.page.pointer && this.page.pointer.inside;

@@ -25,14 +25,19 @@ export class Page {
   constructor(wasm) {
     this.w = wasm;
     this.canvas = document.getElementById("view");
-    this.context = this.canvas.getContext("2d", { alpha: false });
-    this.image = this.context.createImageData(kViewW, kViewH);
+    // Desynchronized: what is put on the canvas goes to the screen without waiting for the page's
+    // next paint, which also spares the page's thread the canvas's copy at every frame.
+    this.context = this.canvas.getContext("2d", { alpha: false, desynchronized: true });
+    this.image = null; // the view's bytes in the module, as a picture for the canvas
+    this.imageAt = 0;
     // The view at its own size, for drawing it enlarged (see Placement) and for screenshots.
     this.source = document.createElement("canvas");
     this.source.width = kViewW;
     this.source.height = kViewH;
     this.sourceContext = this.source.getContext("2d", { alpha: false });
     this.enlarged = false;
+    this.viewLost = true; // the canvas holds none of the view: the next drawing puts all of it
+    this.viewPut = { frames: 0, pixels: 0 }; // how much of the view went to the canvas, and when
     this.started = false;
     this.queue = []; // the inputs since the last event step, in the order they came
     this.next = 0; // when the next pass is due (performance.now)
@@ -159,16 +164,42 @@ export class Page {
     }
   }
 
-  draw() {
-    const ptr = this.w._wh_view();
-    this.image.data.set(this.w.HEAPU8.subarray(ptr, ptr + kViewW * kViewH * 4));
-    if (this.enlarged) {
-      this.sourceContext.putImageData(this.image, 0, 0);
-      this.context.imageSmoothingEnabled = false;
-      this.context.drawImage(this.source, 0, 0, this.canvas.width, this.canvas.height);
-    } else {
-      this.context.putImageData(this.image, 0, 0);
+  // The view: only what changed since the canvas last had it (all of it once the canvas was made
+  // anew, which clears it), copied out of the module and put on the canvas rectangle by
+  // rectangle; nothing at all while the world stands still.
+  drawView() {
+    const w = this.w;
+    const n = w._wh_view_changes();
+    if (n === 0 && !this.viewLost) return;
+    // The module's own bytes as the picture put on the canvas, no copy made; looked at anew when
+    // its memory grew (which leaves the old view of it empty).
+    const view = w._wh_view();
+    if (!this.image || this.image.data.buffer !== w.HEAPU8.buffer || this.imageAt !== view) {
+      this.image = new ImageData(new Uint8ClampedArray(w.HEAPU8.buffer, view, kViewW * kViewH * 4),
+                                 kViewW, kViewH);
+      this.imageAt = view;
     }
+    const changed = new Int32Array(w.HEAPU8.buffer, w._wh_view_changed(), 4 * n);
+    const rects = this.viewLost ? [0, 0, kViewW, kViewH] : changed;
+    this.viewLost = false;
+    const k = this.canvas.width / kViewW;
+    ++this.viewPut.frames;
+    for (let i = 0; i < rects.length; i += 4) {
+      const [x, y, rw, rh] = [rects[i], rects[i + 1], rects[i + 2], rects[i + 3]];
+      this.viewPut.pixels += rw * rh;
+      if (this.enlarged) {
+        // At a whole factor, nearest pixel: each rectangle lands on whole canvas pixels.
+        this.sourceContext.putImageData(this.image, 0, 0, x, y, rw, rh);
+        this.context.imageSmoothingEnabled = false;
+        this.context.drawImage(this.source, x, y, rw, rh, x * k, y * k, rw * k, rh * k);
+      } else {
+        this.context.putImageData(this.image, 0, 0, x, y, rw, rh);
+      }
+    }
+  }
+
+  draw() {
+    this.drawView();
     this.panel.draw();
     this.palette.draw();
     this.touch.draw();
@@ -233,6 +264,13 @@ export class Page {
         this.held = false;
         this.restartClock();
       },
+      // The frames that put some of the view on the canvas, and the view pixels they put.
+      viewPut: () => ({ ...this.viewPut }),
+      // The whole view put on the canvas anew, as after the canvas is made again.
+      redrawView: () => {
+        this.viewLost = true;
+        this.drawView();
+      },
       recordingText: () => this.worlds.recordingText(),
       replaying: () => w._wh_replaying() !== 0,
       // A replay at its end, waiting on its card: 1 its last pass played, 2 its Esc; 0 for none.
@@ -285,6 +323,13 @@ export class Page {
     this.draw();
     this.canvas.focus({ preventScroll: true });
     window.wreckhaul = this.api();
+    // A hidden page is given no frames, so no passes run (the browser expects that of a game, and
+    // no timer runs any): the world waits as it does while the help is open, a recording simply
+    // has no passes for that time and a replay goes on where it stood. Back in sight, the passes
+    // start from then, with none made up.
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "visible") this.restartClock();
+    });
     requestAnimationFrame((t) => this.frameLoop(t));
     if (!params.has("record") && !params.has("seed")) this.worlds.continueKept();
   }

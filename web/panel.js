@@ -92,8 +92,12 @@ export class PanelView {
     const visible = w._wh_panel_visible() !== 0;
     if (panel.hidden === visible) panel.hidden = !visible;
     if (!visible) return;
-    panel.style.left = (w._wh_playfield_left() + this.box.left) / this.twips + "px";
-    panel.style.top = (w._wh_playfield_top() + this.box.top) / this.twips + "px";
+    // Only what differs is written: a page that writes its own values again every frame has the
+    // browser work out its style and layout again every frame.
+    const left = (w._wh_playfield_left() + this.box.left) / this.twips + "px";
+    const top = (w._wh_playfield_top() + this.box.top) / this.twips + "px";
+    if (panel.style.left !== left) panel.style.left = left;
+    if (panel.style.top !== top) panel.style.top = top;
     for (const name in this.controls) {
       const { el, kind } = this.controls[name];
       if (kind === "list") {
@@ -115,9 +119,11 @@ export class PanelView {
             const text = this.page.str(w._wh_panel_text(f));
             if (el.value !== text) el.value = text;
           } else if (kind === "check") {
-            el.checked = w._wh_panel_ticked(f) !== 0;
+            const ticked = w._wh_panel_ticked(f) !== 0;
+            if (el.checked !== ticked) el.checked = ticked;
           } else {
-            el.textContent = this.page.str(w._wh_panel_text(f));
+            const text = this.page.str(w._wh_panel_text(f));
+            if (el.textContent !== text) el.textContent = text;
           }
         });
       }

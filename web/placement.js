@@ -100,6 +100,7 @@ export class Placement {
     if (page.canvas.width !== kViewW * factor) {
       page.canvas.width = kViewW * factor;
       page.canvas.height = kViewH * factor;
+      page.viewLost = true; // a canvas sized anew is cleared
     }
     // Shown smaller than its pixels, the view is brought down smoothly, none of them dropped.
     page.canvas.style.imageRendering = page.enlarged || screenScale < 1 ? "auto" : "";

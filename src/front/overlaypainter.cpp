@@ -120,7 +120,12 @@ void OverlayPainter::paint(const frontkit::OverlayLayout& layout, int outW, int 
         }
     }
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    layer_.take(ImGui::GetDrawData());
+}
+
+void OverlayPainter::render(const ViewRect& clip) {
+    ContextScope scope(context_);
+    layer_.render(clip);
 }
 
 void OverlayPainter::drawBox(ImDrawList* d, const frontkit::OverlayBox& o, bool status) const {

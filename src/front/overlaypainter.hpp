@@ -3,6 +3,7 @@
 // the built-in font baked at every text scale, so that no text is ever stretched.
 #pragma once
 
+#include "front/drawnlayer.hpp"
 #include "frontkit/endcard.hpp"
 #include "frontkit/overlaylayout.hpp"
 
@@ -16,20 +17,23 @@ struct ImDrawList;
 
 namespace wh::front {
 
-class OverlayPainter {
+class OverlayPainter : public FrameLayer {
 public:
     // Leaves whichever ImGui context was current as it was.
     explicit OverlayPainter(SDL_Renderer* renderer);
-    ~OverlayPainter();
+    ~OverlayPainter() override;
     OverlayPainter(const OverlayPainter&) = delete;
     OverlayPainter& operator=(const OverlayPainter&) = delete;
 
     // The font's measures at text scale 1, window pixels.
     frontkit::TextMetrics unit() const { return unit_; }
-    // Draws `layout` over the renderer's current target, outW x outH pixels, with a replay's end
-    // card (when not null) over the others and under the help.
+    // This frame's overlays: `layout` over a window of outW x outH pixels, with a replay's end
+    // card (when not null) over the others and under the help; render() draws them.
     void paint(const frontkit::OverlayLayout& layout, int outW, int outH,
                const frontkit::EndCardLayout* endCard = nullptr);
+    const DrawnLayer& drawn() const override { return layer_; }
+    // Draws this frame's overlays over the renderer's current target, only inside `clip`.
+    void render(const ViewRect& clip) override;
 
 private:
     struct BakedFont {
@@ -46,6 +50,7 @@ private:
     ImGuiContext* context_ = nullptr;
     std::vector<BakedFont> fonts_; // the whole scales from 1 up, then the shrunk ones
     frontkit::TextMetrics unit_;
+    DrawnLayer layer_;
 };
 
 } // namespace wh::front

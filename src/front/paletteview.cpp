@@ -272,7 +272,7 @@ bool PaletteView::draw(const Game& g, const WindowLayout& layout, bool replaying
         drawTab(tabShown_);
     }
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    layer_.take(ImGui::GetDrawData());
     ImGui::SetCurrentContext(previous);
     // What the pointer is over changed: its tooltip takes a frame or two to find its size, and a
     // pointer standing still sends no event to ask for them.
@@ -284,6 +284,13 @@ bool PaletteView::draw(const Game& g, const WindowLayout& layout, bool replaying
     settleFrames_ = std::max(0, settleFrames_ - 1);
     chose_ = false;
     return again;
+}
+
+void PaletteView::render(const ViewRect& clip) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    layer_.render(clip);
+    ImGui::SetCurrentContext(previous);
 }
 
 // The tab: an edge of the drawer to pull, with an arrow the way it goes and two of the palette's

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/game.hpp"
+#include "front/drawnlayer.hpp"
 #include "front/panelview.hpp"
 #include "front/viewfit.hpp"
 
@@ -20,12 +21,12 @@ struct ImGuiContext;
 
 namespace wh::front {
 
-class PaletteView {
+class PaletteView : public FrameLayer {
 public:
     // Its own Dear ImGui context and the entries' pictures, drawn once into a texture of
     // `renderer`; the context current before stays current.
     explicit PaletteView(SDL_Renderer* renderer);
-    ~PaletteView();
+    ~PaletteView() override;
     PaletteView(const PaletteView&) = delete;
     PaletteView& operator=(const PaletteView&) = delete;
 
@@ -45,12 +46,15 @@ public:
     // The drawer is sliding: frames must go on being drawn until it stands.
     bool moving() const;
 
-    // Draws the palette into the renderer's target (the window) over the bars and the view; an
-    // entry chosen is handed to `deliver` as its inputs. In a replay it is greyed and chooses
-    // nothing. `nowMs` is the clock the drawer slides by. True when another frame must follow
-    // (the drawer slides, or a choice is still to be shown).
+    // This frame's palette, over the bars and the view (render() draws it); an entry chosen is
+    // handed to `deliver` as its inputs. In a replay it is greyed and chooses nothing. `nowMs` is
+    // the clock the drawer slides by. True when another frame must follow (the drawer slides, or
+    // a choice is still to be shown).
     bool draw(const Game& g, const WindowLayout& layout, bool replaying, uint32_t nowMs,
               const PanelDelivery& deliver);
+    const DrawnLayer& drawn() const override { return layer_; }
+    // Draws this frame's palette into the renderer's target (the window), only inside `clip`.
+    void render(const ViewRect& clip) override;
 
     // Where entry k's row was last drawn, output pixels, when it could be seen whole; none when
     // it was scrolled away or the drawer was shut.
@@ -94,6 +98,7 @@ private:
     WindowLayout lastLayout_;
     ViewRect tabShown_;
     std::vector<std::optional<ViewRect>> entryPlaces_;
+    DrawnLayer layer_;
 };
 
 } // namespace wh::front

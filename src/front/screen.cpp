@@ -1,5 +1,6 @@
-// The window's screen (see screen.hpp): the renderer chosen for the machine, the frame drawn at
-// 800 x 600 and taken to its place at a whole factor or, between factors, enlarged sharply first.
+// The window's screen (see screen.hpp): the renderer chosen for the machine, the picture drawn at
+// 800 x 600 on the processor and enlarged into the place's texture where it changed, and the
+// window drawn again where anything in it changed: where its pixels are kept, only there.
 #include "front/screen.hpp"
 
 #include "app/window.hpp"
@@ -54,29 +55,44 @@ bool rendersThroughSoftwareGl(SDL_Renderer* renderer) {
             std::strstr(name, "Software") != nullptr);
 }
 
-// The frame texture in the format the window shows, when the renderer takes it, so the last copy
-// of each frame is a plain one.
-uint32_t frameFormat(SDL_Window* window, SDL_Renderer* renderer) {
+// The place's texture in the window's own format where that is one the sharp step can write and
+// the renderer takes, so that drawing it into the window is a plain copy; else one SDL converts.
+uint32_t placeFormat(SDL_Window* window, SDL_Renderer* renderer, PixelOrder& order) {
     const uint32_t windowFormat = SDL_GetWindowPixelFormat(window);
+    const bool redHigh =
+        windowFormat == SDL_PIXELFORMAT_ARGB8888 || windowFormat == SDL_PIXELFORMAT_RGB888;
+    const bool asPicture =
+        windowFormat == SDL_PIXELFORMAT_ABGR8888 || windowFormat == SDL_PIXELFORMAT_BGR888;
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    if ((redHigh || asPicture) && SDL_GetRendererInfo(renderer, &info) == 0) {
         for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
             if (info.texture_formats[i] == windowFormat) {
+                order = redHigh ? PixelOrder::redHigh : PixelOrder::asPicture;
                 return windowFormat;
             }
         }
     }
+    order = PixelOrder::redHigh;
     return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool covers(const ViewRect& outer, const ViewRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect sdlRect(const ViewRect& r) {
+    return {r.x, r.y, r.w, r.h};
 }
 
 } // namespace
 
 Screen::~Screen() {
-    if (sharp_ != nullptr) {
-        SDL_DestroyTexture(sharp_);
+    if (pictureRenderer_ != nullptr) {
+        SDL_DestroyRenderer(pictureRenderer_);
     }
-    if (frame_ != nullptr) {
-        SDL_DestroyTexture(frame_);
+    if (pictureSurface_ != nullptr) {
+        SDL_FreeSurface(pictureSurface_);
     }
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
@@ -121,22 +137,25 @@ std::string Screen::open(WindowSize size, bool fullscreen, int scale) {
     if (renderer_ == nullptr) {
         return SDL_GetError();
     }
-    // Colour values are r + 256 g + 65536 b: exactly SDL's XBGR8888 words.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kViewPixelsW, kViewPixelsH);
-    if (texture_ == nullptr) {
-        return SDL_GetError();
-    }
-    if (SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
-        frame_ = SDL_CreateTexture(renderer_, frameFormat(window_, renderer_),
-                                   SDL_TEXTUREACCESS_TARGET, kViewPixelsW, kViewPixelsH);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxTextureW_ = info.max_texture_width;
         maxTextureH_ = info.max_texture_height;
+        keepsPixels_ = std::strcmp(info.name, "software") == 0;
     }
-    if (frame_ != nullptr) {
-        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest); // whole factors, crisp pixels
+    // Colour values are r + 256 g + 65536 b: exactly SDL's XBGR8888 words.
+    picture_.assign(static_cast<size_t>(kViewPixelsW) * kViewPixelsH, kWindowBackground);
+    pictureSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture_.data(), kViewPixelsW, kViewPixelsH, 32,
+        kViewPixelsW * static_cast<int>(sizeof(Colour)), SDL_PIXELFORMAT_XBGR8888);
+    if (pictureSurface_ == nullptr) {
+        return SDL_GetError();
     }
+    pictureRenderer_ = SDL_CreateSoftwareRenderer(pictureSurface_);
+    if (pictureRenderer_ == nullptr) {
+        return SDL_GetError();
+    }
+    textureFormat_ = placeFormat(window_, renderer_, order_);
     refreshPlacement();
     return {};
 }
@@ -175,11 +194,7 @@ void Screen::refreshPlacement() {
     SDL_GetWindowSize(window_, &winW, &winH);
     outputPerWindowX_ = winW > 0 && out.w > 0 ? static_cast<float>(out.w) / winW : 1;
     outputPerWindowY_ = winH > 0 && out.h > 0 ? static_cast<float>(out.h) / winH : 1;
-    // Without frames the view is drawn straight to the window's corner: the palette is a drawer
-    // over it, as in a window of the view's own size.
-    layout_ = frame_ != nullptr
-                  ? layOutWindow(out.w, out.h, scaling(), scale_, outputPerWindowX_)
-                  : layOutWindow(kViewPixelsW, kViewPixelsH, Scaling::whole, 1, outputPerWindowX_);
+    layout_ = layOutWindow(out.w, out.h, scaling(), scale_, outputPerWindowX_);
     place_ = layout_.view;
 }
 
@@ -199,67 +214,214 @@ void Screen::viewPositionOf(float windowX, float windowY, float& viewX, float& v
     viewPositionAt(place_, windowX * outputPerWindowX_, windowY * outputPerWindowY_, viewX, viewY);
 }
 
-void Screen::beginFrame(const std::vector<Colour>& view) {
-    SDL_UpdateTexture(texture_, nullptr, view.data(),
-                      kViewPixelsW * static_cast<int>(sizeof(Colour)));
-    const SDL_Rect frameRect{0, 0, kViewPixelsW, kViewPixelsH};
-    if (frame_ != nullptr) {
-        SDL_SetRenderTarget(renderer_, frame_);
-    } else {
-        setDrawColour(renderer_, kBarColour);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &frameRect);
+const Colour* Screen::picture() {
+    SDL_RenderFlush(pictureRenderer_);
+    return picture_.data();
 }
 
-// The frame goes to its place in one sharp copy when that is a whole factor; otherwise it is
-// first enlarged to the next whole factor above the place, nearest pixel, and that is shrunk to
-// the place smoothly, so each view pixel keeps a crisp edge however odd the window's size.
-void Screen::showFrame() {
-    if (frame_ == nullptr) {
+void Screen::redrawWhole() {
+    whole_ = true;
+    rescaleAll_ = true;
+    view_.forget(); // the picture is made again from all of the view
+}
+
+// The picture is the view wherever its renderer has not drawn: the view's changes are copied in,
+// and so is the view under what was drawn last time, which is drawn again if it is still there.
+void Screen::beginPicture(const Game& g) {
+    const auto copyView = [this](const ViewRect& r) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const size_t at = static_cast<size_t>(y) * kViewPixelsW + static_cast<size_t>(r.x);
+            std::memcpy(picture_.data() + at, view_.view() + at,
+                        static_cast<size_t>(r.w) * sizeof(Colour));
+        }
+        pictureChanges_.push_back(r);
+    };
+    SDL_RenderFlush(pictureRenderer_);
+    for (const ViewRect& r : view_.update(g)) {
+        copyView(r);
+    }
+    drawnOverBefore_.swap(drawnOver_);
+    drawnOver_.clear();
+    for (const ViewRect& r : drawnOverBefore_) {
+        copyView(r);
+    }
+}
+
+void Screen::drewOnPicture(const ViewRect& part) {
+    const ViewRect on = intersection(part, {0, 0, kViewPixelsW, kViewPixelsH});
+    if (on.w > 0) {
+        drawnOver_.push_back(on);
+        pictureChanges_.push_back(on);
+    }
+}
+
+bool Screen::placeTexture() {
+    int w = place_.w;
+    int h = place_.h;
+    if (maxTextureW_ > 0) {
+        w = std::min(w, maxTextureW_);
+    }
+    if (maxTextureH_ > 0) {
+        h = std::min(h, maxTextureH_);
+    }
+    if (texture_ != nullptr && w == textureW_ && h == textureH_) {
+        return true;
+    }
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    textureW_ = w;
+    textureH_ = h;
+    redrawWhole();
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture_ == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    // Only a renderer whose textures stop short of the place stretches it the rest of the way.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    sharp_.setSize(w, h);
+    return true;
+}
+
+void Screen::takePicture() {
+    if (!placeTexture()) {
         return;
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    int outW = 0;
-    int outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect dst{place_.x, place_.y, place_.w, place_.h};
-    if (place_.x > 0 || place_.y > 0 || place_.w < outW || place_.h < outH) {
+    const Colour* now = picture();
+    std::vector<ViewRect> changes;
+    changes.swap(pictureChanges_);
+    if (rescaleAll_) {
+        rescaleAll_ = false;
+        changes.assign(1, ViewRect{0, 0, kViewPixelsW, kViewPixelsH});
+    }
+    for (const ViewRect& changed : changes) {
+        const ViewRect out = sharp_.reach(changed);
+        if (out.w <= 0 || out.h <= 0) {
+            continue;
+        }
+        const SDL_Rect lock = sdlRect(out);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &lock, &pixels, &pitch) != 0) {
+            redrawWhole();
+            return;
+        }
+        sharp_.scale(now, out, static_cast<uint32_t*>(pixels), pitch, order_);
+        SDL_UnlockTexture(texture_);
+        damage_.push_back({place_.x + out.x, place_.y + out.y, out.w, out.h});
+    }
+}
+
+void Screen::drawBase(const ViewRect& part) {
+    const SDL_Rect area = sdlRect(part);
+    if (!covers(place_, part)) {
+        SDL_RenderSetClipRect(renderer_, &area);
         setDrawColour(renderer_, kBarColour);
-        SDL_RenderClear(renderer_);
+        SDL_RenderFillRect(renderer_, &area);
         setDrawColour(renderer_, kBarEdgeColour);
-        const SDL_Rect edge{dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2};
+        const SDL_Rect edge{place_.x - 1, place_.y - 1, place_.w + 2, place_.h + 2};
         SDL_RenderDrawRect(renderer_, &edge);
+        SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    if (isWholeFactor(place_)) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+    if (texture_ == nullptr) {
         return;
     }
-    const int factor = sharpFactor(place_, maxTextureW_, maxTextureH_);
-    if (factor != sharpFactor_ && sharp_ != nullptr) {
-        SDL_DestroyTexture(sharp_);
-        sharp_ = nullptr;
+    if (textureW_ != place_.w || textureH_ != place_.h) {
+        const SDL_Rect to = sdlRect(place_); // the renderer stretches it the rest of the way
+        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+        return;
     }
-    if (sharp_ == nullptr && factor > 1) {
-        uint32_t format = 0;
-        SDL_QueryTexture(frame_, &format, nullptr, nullptr, nullptr);
-        sharp_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET,
-                                   kViewPixelsW * factor, kViewPixelsH * factor);
-        if (sharp_ != nullptr) {
-            SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    const ViewRect shown = intersection(part, place_);
+    if (shown.w > 0) {
+        const SDL_Rect from{shown.x - place_.x, shown.y - place_.y, shown.w, shown.h};
+        const SDL_Rect to = sdlRect(shown);
+        SDL_RenderCopy(renderer_, texture_, &from, &to);
+    }
+}
+
+void Screen::present(std::initializer_list<FrameLayer*> layers) {
+    const WindowSize out = outputSize();
+    const ViewRect all{0, 0, out.w, out.h};
+    if (out.w != shownOutput_.w || out.h != shownOutput_.h || place_.x != shownPlace_.x ||
+        place_.y != shownPlace_.y || place_.w != shownPlace_.w || place_.h != shownPlace_.h ||
+        textureW_ != place_.w || textureH_ != place_.h) {
+        whole_ = true;
+    }
+    shownOutput_ = out;
+    shownPlace_ = place_;
+    if (whole_ || !keepsPixels_) {
+        whole_ = false;
+        damage_.clear();
+        drawBase(all);
+        for (FrameLayer* layer : layers) {
+            layer->render(all);
+        }
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    for (const FrameLayer* layer : layers) {
+        const std::vector<ViewRect>& changes = layer->drawn().changes();
+        damage_.insert(damage_.end(), changes.begin(), changes.end());
+    }
+    // A layer's piece that anything changed under is drawn again whole, over the bars and view
+    // put back under all of it: so each piece is drawn once, however many changes it covers,
+    // and nothing see-through is ever drawn twice over itself. A piece taken in may reach
+    // another (of a layer above or below), which is then taken in too.
+    std::vector<std::vector<bool>> again;
+    for (const FrameLayer* layer : layers) {
+        again.emplace_back(layer->drawn().pieces().size(), false);
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        size_t l = 0;
+        for (const FrameLayer* layer : layers) {
+            const auto& pieces = layer->drawn().pieces();
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                if (again[l][k]) {
+                    continue;
+                }
+                for (size_t d = 0; d < damage_.size(); ++d) {
+                    if (intersection(pieces[k].box, damage_[d]).w > 0) {
+                        again[l][k] = true;
+                        damage_.push_back(pieces[k].box);
+                        grew = true;
+                        break;
+                    }
+                }
+            }
+            ++l;
         }
     }
-    sharpFactor_ = factor;
-    if (factor > 1 && sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
-        return;
+    std::vector<SDL_Rect> parts;
+    for (const ViewRect& d : damage_) {
+        const ViewRect part = intersection(d, all);
+        if (part.w > 0) {
+            drawBase(part);
+            parts.push_back(sdlRect(part));
+        }
     }
-    // Smaller than the view, or no room for an enlarged copy: the one smooth step alone.
-    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
-    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    damage_.clear();
+    if (parts.empty()) {
+        return; // the window shows this frame already
+    }
+    size_t l = 0;
+    for (FrameLayer* layer : layers) {
+        const auto& pieces = layer->drawn().pieces();
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (again[l][k]) {
+                layer->render(pieces[k].box);
+            }
+        }
+        ++l;
+    }
+    // The renderer drew into the window's own surface: only what changed goes to the screen.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
 } // namespace wh::front

@@ -24,6 +24,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <dlfcn.h>
+#include <sys/prctl.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -48,13 +49,25 @@ uint32_t steadyMicros() {
         duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// The last fraction of a pass's wait goes by in short sleeps rather than a spin of yields: a
+// standing game then leaves the processor alone all through its wait, and ends it at most a
+// short sleep late (see narrowTimerSlack).
+constexpr auto kLastWaitStep = std::chrono::microseconds(50);
+
 struct SystemClock {
     uint32_t micros() const { return steadyMicros(); }
     void sleepMicros(uint32_t us) const {
         std::this_thread::sleep_for(std::chrono::microseconds(us));
     }
-    void spin() const { std::this_thread::yield(); }
+    void spin() const { std::this_thread::sleep_for(kLastWaitStep); }
 };
+
+// The system may let a sleep run on by its timer slack, 50 microseconds unless told; the pass's
+// thread asks for one, so the last steps of a wait end close to when they should.
+void narrowTimerSlack() {
+    constexpr unsigned long kSlackNanos = 1000;
+    prctl(PR_SET_TIMERSLACK, kSlackNanos, 0, 0, 0);
+}
 
 // SDL asks every video driver in turn whether it can open a window. Its Wayland driver asks
 // libwayland to connect, and libwayland says on standard error why it cannot (with no
@@ -92,10 +105,7 @@ private:
 
 } // namespace
 
-Shell::Shell(Options options)
-    : options_(std::move(options)),
-      view_(static_cast<size_t>(kViewPixelsW) * kViewPixelsH, kWindowBackground),
-      driver_(files::worldFiles()) {
+Shell::Shell(Options options) : options_(std::move(options)), driver_(files::worldFiles()) {
     // The world the player leaves for another is kept first, as at the game's end.
     driver_.onLeaving([this](const session::Session&) { autosave(); });
     if (options_.fit) {
@@ -185,7 +195,7 @@ bool Shell::open() {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr; // nothing is saved
     ImGui_ImplSDL2_InitForSDLRenderer(screen_->window());
-    ImGui_ImplSDLRenderer_Init(screen_->renderer());
+    ImGui_ImplSDLRenderer_Init(screen_->pictureRenderer()); // the panel lives on the picture
     stylePanel();
     imgui_ = true;
     palette_ = std::make_unique<PaletteView>(screen_->renderer());
@@ -273,6 +283,7 @@ bool Shell::runPass() {
 }
 
 void Shell::run() {
+    narrowTimerSlack();
     while (runPass()) {
     }
 }

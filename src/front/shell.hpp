@@ -89,6 +89,9 @@ public:
     bool atReplayEnd() const { return driver_.atReplayEnd(); }
     // The end card's buttons as last drawn, window output pixels; nothing when it is not up.
     const std::optional<frontkit::EndCardLayout>& endCard() const { return endCard_; }
+    // Draws the frame now, as a pass does: only what changed since the frame before, or (`whole`)
+    // all of the window, as when it is uncovered. Either way the window then shows the same.
+    void drawNow(bool whole);
     // Ends the recording now (as leaving the program does): what is held back is written. False
     // (with one line printed) when the file could not take all of it.
     bool finishRecording();
@@ -158,9 +161,9 @@ private:
     frontkit::Overlays overlays_;
     std::unique_ptr<OverlayPainter> painter_;
     std::unique_ptr<PaletteView> palette_; // from open() on
+    DrawnLayer panelDrawn_; // what the panel's context drew over the picture in the last frame
     frontkit::PassMeter passMeter_;
     bool screenshotDue_ = false;
-    std::vector<Colour> view_;
     std::unique_ptr<Audio> audio_;
     bool formCapture_ = false; // a press on the window surface keeps the moves until release
     std::vector<SDL_GameController*> controllers_; // every one plugged in drives the same vehicle

@@ -5,7 +5,6 @@
 #include "front/shell.hpp"
 
 #include "app/numeric.hpp"
-#include "app/view.hpp"
 #include "app/window.hpp"
 #include "front/keymap.hpp"
 #include "front/panelview.hpp"
@@ -107,21 +106,29 @@ void Shell::drawBrushOutline() {
             ring[static_cast<size_t>(i)] = {io.MousePos.x + r * std::cos(a),
                                             io.MousePos.y + r * std::sin(a)};
         }
-        SDL_SetRenderDrawColor(screen_->renderer(), static_cast<uint8_t>(shade),
+        SDL_SetRenderDrawColor(screen_->pictureRenderer(), static_cast<uint8_t>(shade),
                                static_cast<uint8_t>(shade), static_cast<uint8_t>(shade),
                                SDL_ALPHA_OPAQUE);
-        SDL_RenderDrawLinesF(screen_->renderer(), ring.data(), static_cast<int>(ring.size()));
+        SDL_RenderDrawLinesF(screen_->pictureRenderer(), ring.data(),
+                             static_cast<int>(ring.size()));
     }
+    const float reach = radius + 3; // the outer ring and its pixels' edges
+    const auto left = static_cast<int>(std::floor(io.MousePos.x - reach));
+    const auto top = static_cast<int>(std::floor(io.MousePos.y - reach));
+    const auto across = static_cast<int>(std::ceil(2 * reach)) + 1;
+    screen_->drewOnPicture({left, top, across, across});
 }
 
 void Shell::takeScreenshot() {
     const uint32_t now = SDL_GetTicks();
+    // The picture as it is: colour values r + 256 g + 65536 b.
     std::vector<uint8_t> rgb(static_cast<size_t>(kViewPixelsW) * kViewPixelsH * 3);
-    const SDL_Rect all{0, 0, kViewPixelsW, kViewPixelsH};
-    if (SDL_RenderReadPixels(screen_->renderer(), &all, SDL_PIXELFORMAT_RGB24, rgb.data(),
-                             kViewPixelsW * 3) != 0) {
-        overlays_.showNote(std::string("Screenshot failed: ") + SDL_GetError(), now);
-        return;
+    const Colour* picture = screen_->picture();
+    for (size_t i = 0; i < static_cast<size_t>(kViewPixelsW) * kViewPixelsH; ++i) {
+        const auto c = static_cast<uint32_t>(picture[i]);
+        rgb[3 * i] = static_cast<uint8_t>(c);
+        rgb[3 * i + 1] = static_cast<uint8_t>(c >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(c >> 16);
     }
     const std::optional<std::string> folder = picturesFolder(processEnvironment());
     if (!folder) {
@@ -134,6 +141,14 @@ void Shell::takeScreenshot() {
     const SavedShot shot = saveScreenshot(*folder, local, rgb.data(), kViewPixelsW, kViewPixelsH);
     overlays_.showNote(
         shot.ok ? "Screenshot saved: " + shot.path : "Screenshot failed: " + shot.problem, now);
+}
+
+void Shell::drawNow(bool whole) {
+    if (whole) {
+        screen_->redrawWhole();
+        forcePresent_ = true;
+    }
+    present();
 }
 
 void Shell::present() {
@@ -162,8 +177,7 @@ void Shell::present() {
     shownLeft_ = g.picground.Left;
     shownTop_ = g.picground.Top;
     screen_->refreshPlacement();
-    composeView(game(), view_.data());
-    screen_->beginFrame(view_);
+    screen_->beginPicture(game());
     if (imgui_) {
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -173,40 +187,38 @@ void Shell::present() {
         drawSaveList();
         ImGui::Render();
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+        panelDrawn_.take(ImGui::GetDrawData());
+        for (const DrawnLayer::Piece& piece : panelDrawn_.pieces()) {
+            screen_->drewOnPicture(piece.box);
+        }
     }
     if (screenshotDue_) {
         screenshotDue_ = false;
         takeScreenshot(); // the game and its panel, before anything of the window's own
     }
     drawBrushOutline();
-    screen_->showFrame();
+    screen_->takePicture();
     // The palette's strip lies under the overlays; its drawer, over the view, lies over them
     // unless the help covers the whole window.
+    if (palette_->draw(game(), screen_->layout(), driver_.replaying(), SDL_GetTicks(),
+                       [this](const session::Input& in) { driver_.deliver(in); })) {
+        forcePresent_ = true; // the drawer still slides, or a choice is yet to show
+    }
     const bool paletteOnTop = !screen_->layout().docked && !overlays_.helpShown();
-    const auto drawPalette = [this] {
-        if (palette_->draw(game(), screen_->layout(), driver_.replaying(), SDL_GetTicks(),
-                           [this](const session::Input& in) { driver_.deliver(in); })) {
-            forcePresent_ = true; // the drawer still slides, or a choice is yet to show
-        }
-    };
-    if (!paletteOnTop) {
-        drawPalette();
-    }
-    if (painter_) {
-        const WindowSize out = screen_->outputSize();
-        frontkit::OverlayScene scene = overlays_.scene();
-        scene.welcome = scene.welcome && !driver_.atReplayEnd(); // the end card has the middle
-        const frontkit::OverlayLayout overlays =
-            frontkit::layoutOverlays(scene, frontkit::helpPages(frontkit::FrontEnd::window),
-                                     screen_->place(), out, painter_->unit());
-        endCard_ = frontkit::layoutEndCard(driver_.replayEnd(), overlays, screen_->place(),
-                                           painter_->unit());
-        painter_->paint(overlays, out.w, out.h, endCard_ ? &*endCard_ : nullptr);
-    }
+    const WindowSize out = screen_->outputSize();
+    frontkit::OverlayScene scene = overlays_.scene();
+    scene.welcome = scene.welcome && !driver_.atReplayEnd(); // the end card has the middle
+    const frontkit::OverlayLayout overlays =
+        frontkit::layoutOverlays(scene, frontkit::helpPages(frontkit::FrontEnd::window),
+                                 screen_->place(), out, painter_->unit());
+    endCard_ =
+        frontkit::layoutEndCard(driver_.replayEnd(), overlays, screen_->place(), painter_->unit());
+    painter_->paint(overlays, out.w, out.h, endCard_ ? &*endCard_ : nullptr);
     if (paletteOnTop) {
-        drawPalette();
+        screen_->present({painter_.get(), palette_.get()});
+    } else {
+        screen_->present({palette_.get(), painter_.get()});
     }
-    SDL_RenderPresent(screen_->renderer());
 }
 
 } // namespace wh::front

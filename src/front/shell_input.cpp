@@ -86,8 +86,9 @@ void Shell::handle(const SDL_Event& event) {
     } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         screen_->refreshPlacement();
         forcePresent_ = true;
-    } else if (e.type == SDL_RENDER_TARGETS_RESET) {
-        forcePresent_ = true; // the frame texture lost its picture; it is drawn whole again
+    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        screen_->redrawWhole(); // the place's texture lost its picture
+        forcePresent_ = true;
     }
     if (saveList_.shown()) {
         // The list of saves holds every input while it is open; the world waits.
@@ -121,6 +122,7 @@ void Shell::handleGame(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             quit_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            screen_->redrawWhole(); // what was covered is drawn again
             forcePresent_ = true;
         }
         break;

@@ -180,7 +180,7 @@ void Shell::saveNow() {
 }
 
 void Shell::openSaveList() {
-    saveList_.open(screen_->renderer(), options_.dataPath);
+    saveList_.open(screen_->pictureRenderer(), options_.dataPath); // drawn with the panel
 }
 
 void Shell::closeSaveList() {

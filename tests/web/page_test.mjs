@@ -880,6 +880,83 @@ const cases = {
     return "2x at 1700 x 1300, fit fills, panel placed, fullscreen on and off";
   },
 
+  // The canvas is given only the parts of the view that changed, and then shows just what putting
+  // all of it shows: at the view's own size and drawn enlarged (filling the page), while the
+  // world stands, runs, and scrolls as the vehicle drives. A world standing still puts nothing.
+  async view_drawn_where_it_changed_is_the_whole_view() {
+    const { page, errors } = await openPage("changed", "?seed=7", { width: 1300, height: 900 });
+    const results = [];
+    for (const filling of [false, true]) {
+      if (filling) await page.keyboard.press("F10");
+      const drawnW = await page.$eval("#view", (c) => c.width);
+      check(drawnW === (filling ? 1600 : 800), `the canvas drawn ${drawnW} wide`);
+      await page.evaluate(() => window.wreckhaul.resume());
+      await page.focus("#view");
+      const before = await page.evaluate(() => window.wreckhaul.viewPut());
+      await passesGoBy(page, 40); // the world alone: its stream, skeets and plane
+      const standing = await page.evaluate(() => window.wreckhaul.viewPut());
+      const share = (standing.pixels - before.pixels) / (standing.frames - before.frames) / 480000;
+      check(share < 0.25, `a standing world put ${(100 * share).toFixed(0)} % of the view a frame`);
+      // The vehicle drives until the view has scrolled for a while with it.
+      const from = await page.evaluate(() => window.wreckhaul.playfield().left);
+      await page.keyboard.down("ArrowRight");
+      await page.waitForFunction((from) => window.wreckhaul.playfield().left !== from,
+                                 { timeout: 10000 }, from)
+        .catch(() => check(false, "the view did not scroll as the vehicle drove"));
+      await passesGoBy(page, 30);
+      await page.keyboard.up("ArrowRight");
+      await page.keyboard.press("Equal"); // ten rocks at random places
+      await passesGoBy(page, 30);
+      await page.evaluate(() => window.wreckhaul.pause());
+      const drawn = await canvasRgb(page);
+      await page.evaluate(() => window.wreckhaul.redrawView());
+      const whole = await canvasRgb(page);
+      const differ = differingPixels(drawn, whole);
+      check(differ === 0, `${differ} pixels of the canvas differ from the whole view put anew`);
+      const still = await page.evaluate(() => window.wreckhaul.viewPut());
+      await sleep(200);
+      const after = await page.evaluate(() => window.wreckhaul.viewPut());
+      check(after.frames === still.frames, "a world held still put more of the view");
+      results.push(`${filling ? "filling" : "1x"}: ${(100 * share).toFixed(1)} % a frame standing`);
+    }
+    await page.keyboard.press("F10"); // whole factors again, as the page keeps for the next visit
+    check(errors.length === 0, errors.join("; "));
+    return results.join(", ");
+  },
+
+  // A page out of sight runs no passes, as browsers expect of a game: the world waits, and a
+  // recording simply has no passes for that time; back in sight the world goes on from where it
+  // stood, with none made up, and the recording plays natively to the same world.
+  async hidden_page_runs_no_passes() {
+    const { page, errors, downloads } = await openPage("hidden", "?seed=8&record");
+    await page.focus("#view");
+    await page.keyboard.press("Equal");
+    await passesGoBy(page, 30);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden");
+    const hidden = await page.evaluate(() => window.wreckhaul.passes());
+    await sleep(800);
+    const still = await page.evaluate(() => window.wreckhaul.passes());
+    check(still === hidden, `${still - hidden} passes ran out of sight`);
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "visible");
+    const back = await page.evaluate(() => window.wreckhaul.passes());
+    await sleep(300);
+    const soon = await page.evaluate(() => window.wreckhaul.passes());
+    // About 19 passes in 300 ms: none made up for the time out of sight.
+    check(soon > back && soon - back < 40, `${soon - back} passes in the first 300 ms back`);
+    await other.close();
+    await passesGoBy(page, 10);
+    await page.evaluate(() => window.wreckhaul.pause());
+    const hash = await page.evaluate(() => window.wreckhaul.hash());
+    await page.click("#record");
+    const text = readFileSync(await waitForFile(downloads, /^wreckhaul-recording-.*\.sim$/), "latin1");
+    recordingMatchesNative(downloads, text, hash);
+    check(errors.length === 0, errors.join("; "));
+    return `${hidden} passes before, none while hidden for 800 ms, ${soon - back} in 300 ms back`;
+  },
+
   // Far along the level, the palette beside the view chooses a recipe and a click on the world
   // spawns its batch, which is seen; the recording holds the choice as the panel's inputs and
   // replays natively to the same hash, and without its click the world looks otherwise.
