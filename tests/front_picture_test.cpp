@@ -224,11 +224,12 @@ TEST(SharpScale, AChangeReachesNoFurtherThanItsReach) {
 std::unique_ptr<Game> noisyWorld(uint32_t seed) {
     auto g = std::make_unique<Game>();
     std::mt19937 rng(seed);
-    std::vector<Colour> pixels(static_cast<size_t>(kPlayfieldPixelsW) * kPlayfieldPixelsH);
-    for (Colour& c : pixels) {
-        c = static_cast<Colour>(rng() & 0xFFFFFF);
+    for (int y = 0; y < kPlayfieldPixelsH; ++y) {
+        for (int x = 0; x < kPlayfieldPixelsW; ++x) {
+            g->picground.PSet(x * kTwipsPerPixel, y * kTwipsPerPixel,
+                              static_cast<Colour>(rng() & 0xFFFFFF));
+        }
     }
-    g->picground.restorePixels(pixels);
     return g;
 }
 
