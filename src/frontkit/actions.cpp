@@ -142,11 +142,7 @@ constexpr std::array kRows{
               .where = kBoth,
               .topic = ActionTopic::time,
               .keys = "F7",
-              .card = "watch how this world was made",
-              .help = "watch how this world was made: it plays from where it began (a new game, "
-                      "or the save it was opened from) as a replay, so Backspace and F8 work; F7 "
-                      "again goes straight to its end; let go anywhere (Esc) and play on from "
-                      "there"},
+              .card = "watch how this world was made"},
     ActionRow{.action = newGame,
               .key = "KeyN",
               .ctrl = true,
