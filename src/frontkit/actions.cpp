@@ -126,8 +126,8 @@ constexpr std::array kRows{
               .topic = ActionTopic::time,
               .keys = "Backspace (held)",
               .card = "rewind: the world runs backwards",
-              .help = "the world runs backwards, the view following, about a minute back; let "
-                      "go and play goes on from there, in play or in a replay"},
+              .help = "the world runs backwards, about a minute back; let go and play goes on from "
+                      "there, in a replay too"},
     ActionRow{.action = fastReplay,
               .key = "F8",
               .inReplay = true,
@@ -142,7 +142,8 @@ constexpr std::array kRows{
               .where = kBoth,
               .topic = ActionTopic::time,
               .keys = "F7",
-              .card = "watch how this world was made"},
+              .card = "watch how this world was made",
+              .help = "watch how this world was made; again: straight to its end"},
     ActionRow{.action = newGame,
               .key = "KeyN",
               .ctrl = true,
@@ -169,8 +170,8 @@ constexpr std::array kRows{
               .topic = ActionTopic::time,
               .keys = "Enter / P / Esc",
               .card = "at a replay's end: again / play on / close",
-              .help = "on the card a replay ends on: watch it again from the start / play on "
-                      "from 3 seconds before its end / close the card and play on from there",
+              .help = "on a replay's end card: again from the start / play on from 3 seconds "
+                      "before the end / close it and play on",
               .endCard = true},
     ActionRow{.action = watchAgain,
               .key = "NumpadEnter",
