@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -338,6 +339,20 @@ TEST(Making, SavesCarryTheirMakingAndTheVerifierPlaysIt) {
     EXPECT_FALSE(d.session().journal()->origin().before);
 }
 
+// `n` passes as the window runs them, the clock 16 ms a pass, with the inputs `at` gives each.
+void runPasses(Driver& d, uint32_t& clock, int n,
+               const std::function<std::vector<Input>(int)>& at = nullptr) {
+    for (int i = 0; i < n; ++i) {
+        d.work(clock, false);
+        d.events(clock);
+        for (const Input& input : at ? at(i) : std::vector<Input>{}) {
+            d.deliver(input);
+        }
+        d.tick();
+        clock += kPassMillis;
+    }
+}
+
 // The player's own game, continued from its autosave, goes on with the making it had.
 TEST(Making, AContinuedGameGoesOnWithItsMaking) {
     ScratchFolder scratch("wh-making-continued");
@@ -350,15 +365,9 @@ TEST(Making, AContinuedGameGoesOnWithItsMaking) {
     EXPECT_EQ(d.session().journal()->origin().began, Began::newGame);
     EXPECT_EQ(d.session().journal()->origin().seed, kSeed);
     uint32_t clock = 0;
-    for (int i = 0; i < 20; ++i) {
-        d.work(clock, false);
-        d.events(clock);
-        if (i == 5) {
-            d.deliver(Character{'e'});
-        }
-        d.tick();
-        clock += kPassMillis;
-    }
+    runPasses(d, clock, 20, [](int i) {
+        return i == 5 ? std::vector<Input>{Character{'e'}} : std::vector<Input>{};
+    });
     EXPECT_EQ(proofOf(d.session()).verdict, Proof::Verdict::leads);
     EXPECT_EQ(proofOf(d.session()).passes, d.passes()) << "from the very start";
 }
@@ -366,34 +375,31 @@ TEST(Making, AContinuedGameGoesOnWithItsMaking) {
 // Passes as the window runs them until the replay stops playing.
 void playOut(Driver& d, uint32_t& clock) {
     for (int guard = 0; d.replaying() && guard < 5000; ++guard) {
-        d.work(clock, false);
-        d.events(clock);
-        d.tick();
-        clock += kPassMillis;
+        runPasses(d, clock, 1);
     }
 }
 
 std::unique_ptr<Driver> playedDriver(uint32_t& clock) {
     auto d = std::make_unique<Driver>(files::worldFiles());
     d->start(kSeed);
-    for (int i = 0; i < 400; ++i) {
-        d->work(clock, false);
-        d->events(clock);
-        if (i == 30) {
-            d->deliver(KeyDown{VirtualKey::right});
-        } else if (i == 80) {
-            d->deliver(KeyUp{VirtualKey::right});
-        } else if (i == 100 || i == 150) {
-            d->deliver(PlayfieldPress{12000.f + static_cast<float>(i), 3000, 1});
-        } else if (i == 200) {
-            d->deliver(Character{'g'});
+    const auto play = [](int i) -> std::vector<Input> {
+        switch (i) {
+        case 30:
+            return {KeyDown{VirtualKey::right}};
+        case 80:
+            return {KeyUp{VirtualKey::right}};
+        case 100:
+        case 150:
+            return {PlayfieldPress{12000.f + static_cast<float>(i), 3000, 1}};
+        case 200:
+            return {Character{'g'}};
+        default:
+            return {};
         }
-        d->tick();
-        clock += kPassMillis;
-        if (i == 160) {
-            d->undo(); // the second click is not part of the world's making
-        }
-    }
+    };
+    runPasses(*d, clock, 161, play);
+    d->undo(); // the second click is not part of the world's making
+    runPasses(*d, clock, 239, [&](int i) { return play(i + 161); });
     return d;
 }
 
@@ -415,11 +421,7 @@ TEST(Making, WatchingPlaysTheMakingToTheWorldShown) {
 
     // Again, straight to its end this time, and the world's making is as it was.
     ASSERT_TRUE(d->watchAgain());
-    for (int i = 0; i < 50; ++i) {
-        d->work(clock, false);
-        d->events(clock);
-        d->tick();
-    }
+    runPasses(*d, clock, 50);
     ASSERT_TRUE(d->makingKey());
     EXPECT_EQ(d->replayEnd(), ReplayEnd::lastPass);
     EXPECT_EQ(stateHash(d->game()), world);
@@ -428,17 +430,10 @@ TEST(Making, WatchingPlaysTheMakingToTheWorldShown) {
     // Let go halfway: a branch, whose making is the making up to there.
     ASSERT_TRUE(d->closeEndCard());
     ASSERT_TRUE(d->watchMaking());
-    for (int i = 0; i < 120; ++i) {
-        d->work(clock, false);
-        d->events(clock);
-        d->tick();
-    }
+    runPasses(*d, clock, 120);
     d->stopReplay();
     EXPECT_FALSE(d->watchingMaking());
-    d->work(clock, false);
-    d->events(clock);
-    d->deliver(Character{'e'});
-    d->tick();
+    runPasses(*d, clock, 1, [](int) { return std::vector<Input>{Character{'e'}}; });
     EXPECT_EQ(d->passes(), 121u);
     const Proof branch = proofOf(d->session());
     EXPECT_EQ(branch.verdict, Proof::Verdict::leads) << branch.reason;
@@ -456,15 +451,9 @@ TEST(Making, ASaveOpenedShowsTheMakingItCameWithThenWhatFollowed) {
     d.start(3);
     ASSERT_EQ(d.load(fileBytes(save), "a.png", Loading::opened), "");
     uint32_t clock = 0;
-    for (int i = 0; i < 40; ++i) {
-        d.work(clock, false);
-        d.events(clock);
-        if (i == 10) {
-            d.deliver(Character{'g'});
-        }
-        d.tick();
-        clock += kPassMillis;
-    }
+    runPasses(d, clock, 40, [](int i) {
+        return i == 10 ? std::vector<Input>{Character{'g'}} : std::vector<Input>{};
+    });
     const uint64_t world = stateHash(d.game());
     ASSERT_TRUE(d.watchMaking());
     const std::vector<Outcome> news = d.takeNews();

@@ -86,6 +86,10 @@ void Driver::handOver() {
 }
 
 bool Driver::play(Player player, const std::string& name) {
+    return startReplay(std::move(player), name, Outcome{Note::playing, name, {}});
+}
+
+bool Driver::startReplay(Player player, const std::string& name, Outcome told) {
     if (recorder_) {
         tell({Note::notWhileRecording, "Playing a recording", {}});
         return false;
@@ -108,7 +112,7 @@ bool Driver::play(Player player, const std::string& name) {
     }
     replayStart_ = session_.passes();
     rewinder_.markReplay(session_, *player_);
-    tell({Note::playing, name, {}});
+    tell(std::move(told));
     return true;
 }
 
@@ -299,14 +303,11 @@ bool Driver::watchMaking() {
     }
     Watched watched{session_.snapshot(), *session_.journalMark()};
     handOver();
-    if (!play(std::move(*p), "how this world was made")) {
+    if (!startReplay(std::move(*p), "how this world was made",
+                     Outcome{Note::watchingMaking, {}, beginningText(making.origin)})) {
         return false;
     }
     watched_ = std::move(watched);
-    // The replay's own note said "Playing ...": this one says what it is.
-    if (!news_.empty() && news_.back().note == Note::playing) {
-        news_.back() = Outcome{Note::watchingMaking, {}, beginningText(making.origin)};
-    }
     return true;
 }
 

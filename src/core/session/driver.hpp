@@ -159,6 +159,8 @@ private:
     void startOver(uint64_t seed, OwnLevelPtr level);
     // Undo or redo: the session's step, and the note for a step taken or none there.
     bool travel(const char* what, bool (Session::*step)(), Note done, Note none);
+    // play(), telling `told` once the replay has begun.
+    bool startReplay(Player player, const std::string& name, Outcome told);
     bool replayWork();
     void replayTick();
     void endReplay(Player::Step step);
